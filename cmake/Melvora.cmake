@@ -1,0 +1,26 @@
+# Helpers shared by every folder's build file.
+
+# Adds core (window-free) sources of one folder to melvora_core.
+function(melvora_core_sources)
+  target_sources(melvora_core PRIVATE ${ARGN})
+endfunction()
+
+# Adds window sources of one folder to melvora_forms.
+function(melvora_forms_sources)
+  target_sources(melvora_forms PRIVATE ${ARGN})
+endfunction()
+
+# melvora_add_test(NAME name SOURCES a.cpp b.cpp [LIBS lib...] [LABELS l...])
+# One GoogleTest executable, registered with CTest as a whole so that a
+# crash in one case still fails the run.
+function(melvora_add_test)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE melvora_testsupport ${T_LIBS})
+  set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
+  gtest_discover_tests(${T_NAME}
+    WORKING_DIRECTORY "${CMAKE_BINARY_DIR}/tests"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;MELVORA_BIN_DIR=${MELVORA_BIN_DIR};MELVORA_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+               LABELS "${T_LABELS}"
+    DISCOVERY_TIMEOUT 60)
+endfunction()

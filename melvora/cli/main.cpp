@@ -1,0 +1,50 @@
+// melvora-make: the slideshow maker's work without a window, for scripts
+// and for checking what the program reads and writes.
+
+#include "MakeCommand.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <span>
+
+namespace {
+
+// Each area contributes its commands here.
+constexpr MakeCommand kCommands[] = {
+    {nullptr, nullptr, nullptr, nullptr},
+};
+
+std::span<const MakeCommand> commands()
+{
+    return std::span(kCommands, std::size(kCommands) - 1);
+}
+
+void printHelp(QTextStream &out)
+{
+    out << "Usage: melvora-make COMMAND [ARGUMENTS]\n\nCommands:\n";
+    for (const MakeCommand &c : commands())
+        out << "  " << c.usage << "\n      " << c.summary << "\n";
+    out << "  help\n      Show this text.\n";
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("melvora-make"));
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    QStringList args = app.arguments().mid(1);
+    if (args.isEmpty() || args.first() == u"help" || args.first() == u"--help" || args.first() == u"-h") {
+        printHelp(args.isEmpty() ? err : out);
+        return args.isEmpty() ? 2 : 0;
+    }
+    const QString name = args.takeFirst();
+    for (const MakeCommand &c : commands())
+        if (name == QLatin1String(c.name))
+            return c.run(args, out, err);
+    err << "melvora-make: unknown command \"" << name << "\" (try melvora-make --help)\n";
+    return 2;
+}

@@ -1,0 +1,92 @@
+#include "QtUserDialogs.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace {
+
+QMessageBox::Icon toQt(UserDialogs::Icon icon)
+{
+    switch (icon) {
+    case UserDialogs::Icon::Information: return QMessageBox::Information;
+    case UserDialogs::Icon::Warning: return QMessageBox::Warning;
+    case UserDialogs::Icon::Error: return QMessageBox::Critical;
+    case UserDialogs::Icon::Question: return QMessageBox::Question;
+    case UserDialogs::Icon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+int ask(QWidget *parent, const QString &title, const QString &text, UserDialogs::Icon icon,
+        QMessageBox::StandardButtons buttons, QMessageBox::StandardButton def)
+{
+    QMessageBox box(toQt(icon), title, text, buttons, parent);
+    box.setDefaultButton(def);
+    return box.exec();
+}
+
+} // namespace
+
+void QtUserDialogs::doMessage(const QString &text, const QString &title, Icon icon)
+{
+    ask(m_parent, titleOr(title), text, icon, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+bool QtUserDialogs::doAskYesNo(const QString &text, const QString &title, Icon icon)
+{
+    return ask(m_parent, titleOr(title), text, icon, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+           == QMessageBox::Yes;
+}
+
+UserDialogs::Answer QtUserDialogs::doAskYesNoCancel(const QString &text, const QString &title)
+{
+    const int r = ask(m_parent, titleOr(title), text, Icon::Question,
+                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    return r == QMessageBox::Yes ? Answer::Yes : r == QMessageBox::No ? Answer::No : Answer::Cancel;
+}
+
+bool QtUserDialogs::doAskOkCancel(const QString &text, const QString &title, Icon icon)
+{
+    return ask(m_parent, titleOr(title), text, icon, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok)
+           == QMessageBox::Ok;
+}
+
+std::optional<QString> QtUserDialogs::doAskText(const QString &prompt, const QString &title, const QString &initial)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(m_parent, titleOr(title), prompt, QLineEdit::Normal, initial, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+QString QtUserDialogs::doOpenFile(const QString &title, const QString &folder, const QString &filter)
+{
+    return QFileDialog::getOpenFileName(m_parent, titleOr(title), folder, filter);
+}
+
+QStringList QtUserDialogs::doOpenFiles(const QString &title, const QString &folder, const QString &filter)
+{
+    return QFileDialog::getOpenFileNames(m_parent, titleOr(title), folder, filter);
+}
+
+QString QtUserDialogs::doSaveFile(const QString &title, const QString &suggested, const QString &filter)
+{
+    return QFileDialog::getSaveFileName(m_parent, titleOr(title), suggested, filter);
+}
+
+QString QtUserDialogs::doChooseFolder(const QString &title, const QString &folder)
+{
+    return QFileDialog::getExistingDirectory(m_parent, titleOr(title), folder);
+}
+
+std::optional<int> QtUserDialogs::doChooseColor(int initial, const QString &title)
+{
+    const QColor start(initial & 0xFF, (initial >> 8) & 0xFF, (initial >> 16) & 0xFF);
+    const QColor c = QColorDialog::getColor(start, m_parent, titleOr(title));
+    if (!c.isValid())
+        return std::nullopt;
+    return c.red() | (c.green() << 8) | (c.blue() << 16);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "UserDialogs.h"
+
+#include <QVariant>
+
+#include <deque>
+
+// Answers questions from a queue, in order, and records every text that was
+// shown, so a test can assert the exact message and a script can run a
+// command without a window.
+//
+// Queue entries: bool for yes/no and OK/Cancel, UserDialogs::Answer for the
+// three-way question, QString for text input and single file or folder
+// choices (an empty string cancels), QStringList for several files, int for
+// a colour. With the queue empty, every question is answered No/Cancel and
+// noted in unexpected().
+class ScriptedDialogs : public UserDialogs
+{
+public:
+    struct Shown {
+        QString kind;   // "message", "yesno", "yesnocancel", "okcancel", "text", "open", "opens", "save", "folder", "color"
+        QString text;
+        QString title;
+    };
+
+    ScriptedDialogs &answer(const QVariant &a);
+    ScriptedDialogs &answer(Answer a);
+
+    const std::vector<Shown> &shown() const { return m_shown; }
+    QStringList texts() const;          // text of every shown dialog, in order
+    QString lastText() const;
+    QStringList unexpected() const { return m_unexpected; }
+    bool queueEmpty() const { return m_queue.empty(); }
+    void clear();
+
+protected:
+    void doMessage(const QString &text, const QString &title, Icon icon) override;
+    bool doAskYesNo(const QString &text, const QString &title, Icon icon) override;
+    Answer doAskYesNoCancel(const QString &text, const QString &title) override;
+    bool doAskOkCancel(const QString &text, const QString &title, Icon icon) override;
+    std::optional<QString> doAskText(const QString &prompt, const QString &title, const QString &initial) override;
+    QString doOpenFile(const QString &title, const QString &folder, const QString &filter) override;
+    QStringList doOpenFiles(const QString &title, const QString &folder, const QString &filter) override;
+    QString doSaveFile(const QString &title, const QString &suggested, const QString &filter) override;
+    QString doChooseFolder(const QString &title, const QString &folder) override;
+    std::optional<int> doChooseColor(int initial, const QString &title) override;
+
+private:
+    std::optional<QVariant> take(const QString &kind, const QString &text, const QString &title);
+
+    std::deque<QVariant> m_queue;
+    std::vector<Shown> m_shown;
+    QStringList m_unexpected;
+};
+
+Q_DECLARE_METATYPE(UserDialogs::Answer)

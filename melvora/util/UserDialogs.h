@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Every question the program puts to the user goes through this interface:
+// message boxes, yes/no and OK/Cancel questions, text input, file, folder
+// and colour choices. The program's windows answer with real dialogs
+// (QtUserDialogs); tests and the command line answer from a script
+// (ScriptedDialogs). Core code never opens a window itself.
+class UserDialogs
+{
+public:
+    enum class Icon { None, Information, Warning, Error, Question };
+    enum class Answer { Yes, No, Ok, Cancel };
+
+    virtual ~UserDialogs() = default;
+
+    void message(const QString &text, const QString &title = {}, Icon icon = Icon::Information)
+    { doMessage(text, title, icon); }
+    bool askYesNo(const QString &text, const QString &title = {}, Icon icon = Icon::Question)
+    { return doAskYesNo(text, title, icon); }
+    Answer askYesNoCancel(const QString &text, const QString &title = {})
+    { return doAskYesNoCancel(text, title); }
+    bool askOkCancel(const QString &text, const QString &title = {}, Icon icon = Icon::Question)
+    { return doAskOkCancel(text, title, icon); }
+    // std::nullopt when the user cancels.
+    std::optional<QString> askText(const QString &prompt, const QString &title = {}, const QString &initial = {})
+    { return doAskText(prompt, title, initial); }
+    // Empty results when the user cancels.
+    QString openFile(const QString &title, const QString &folder = {}, const QString &filter = {})
+    { return doOpenFile(title, folder, filter); }
+    QStringList openFiles(const QString &title, const QString &folder = {}, const QString &filter = {})
+    { return doOpenFiles(title, folder, filter); }
+    QString saveFile(const QString &title, const QString &suggested = {}, const QString &filter = {})
+    { return doSaveFile(title, suggested, filter); }
+    QString chooseFolder(const QString &title, const QString &folder = {})
+    { return doChooseFolder(title, folder); }
+    // Colour numbers (red in the lowest byte); std::nullopt when cancelled.
+    std::optional<int> chooseColor(int initial, const QString &title = {})
+    { return doChooseColor(initial, title); }
+
+protected:
+    virtual void doMessage(const QString &text, const QString &title, Icon icon) = 0;
+    virtual bool doAskYesNo(const QString &text, const QString &title, Icon icon) = 0;
+    virtual Answer doAskYesNoCancel(const QString &text, const QString &title) = 0;
+    virtual bool doAskOkCancel(const QString &text, const QString &title, Icon icon) = 0;
+    virtual std::optional<QString> doAskText(const QString &prompt, const QString &title, const QString &initial) = 0;
+    virtual QString doOpenFile(const QString &title, const QString &folder, const QString &filter) = 0;
+    virtual QStringList doOpenFiles(const QString &title, const QString &folder, const QString &filter) = 0;
+    virtual QString doSaveFile(const QString &title, const QString &suggested, const QString &filter) = 0;
+    virtual QString doChooseFolder(const QString &title, const QString &folder) = 0;
+    virtual std::optional<int> doChooseColor(int initial, const QString &title) = 0;
+};
