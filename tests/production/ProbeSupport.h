@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+// What ffprobe says about a produced file.
+struct ProbeResult {
+    bool ok = false;
+    QString format;          // format_name
+    QString videoCodec;      // empty when there is no video stream
+    QString videoTag;        // codec_tag_string
+    int width = 0;
+    int height = 0;
+    QString frameRate;       // r_frame_rate, e.g. "25/1"
+    qint64 videoFrames = -1; // counted packets
+    QString audioCodec;      // empty when there is no audio stream
+    int sampleRate = 0;
+    int channels = 0;
+    double duration = 0;     // container duration in seconds
+};
+
+ProbeResult probeFile(const QString &path);
+
+// Makes a short sine tone as MP3 with the ffmpeg program.
+bool makeTone(const QString &path, double seconds, int frequency = 440);
