@@ -1,0 +1,178 @@
+#include "render/TransitionRenderer.h"
+#include "render/TransitionStyles.h"
+
+#include <QCryptographicHash>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+using namespace transitions;
+
+namespace {
+
+// Two pictures that differ in every pixel: colour ramps running different
+// ways, the second with a blue cast the first never has.
+QImage picture(QSize size, bool second)
+{
+    QImage img(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        auto *row = reinterpret_cast<quint32 *>(img.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            const int r = x * 255 / size.width(), g = y * 255 / size.height();
+            row[x] = second ? qRgb(g / 2, r / 2, 200 + (x + y) % 50) : qRgb(r, g, (x * y) % 100);
+        }
+    }
+    return img;
+}
+
+bool samePixels(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int y = 0; y < a.height(); ++y)
+        if (memcmp(a.constScanLine(y), b.constScanLine(y), size_t(a.width()) * 4) != 0)
+            return false;
+    return true;
+}
+
+QByteArray digest(const QImage &img)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (int y = 0; y < img.height(); ++y)
+        hash.addData(QByteArrayView(reinterpret_cast<const char *>(img.constScanLine(y)), img.width() * 4));
+    return hash.result();
+}
+
+class EveryStyle : public testing::TestWithParam<QSize> {};
+
+TEST_P(EveryStyle, EndsAreTheTwoPicturesAndTheMiddleIsAMix)
+{
+    const QSize size = GetParam();
+    const QImage from = picture(size, false), to = picture(size, true);
+    TransitionRenderer renderer;
+    for (int style = 1; style <= kStyleCount; ++style) {
+        SCOPED_TRACE(style);
+        ASSERT_TRUE(renderer.setStyle(style));
+        EXPECT_TRUE(samePixels(renderer.render(from, to, 0), from));
+        EXPECT_TRUE(samePixels(renderer.render(from, to, 100), to));
+        const QImage middle = renderer.render(from, to, 50);
+        EXPECT_FALSE(samePixels(middle, from));
+        EXPECT_FALSE(samePixels(middle, to));
+    }
+}
+
+TEST_P(EveryStyle, TwoRunsGiveTheSameBytes)
+{
+    const QSize size = GetParam();
+    const QImage from = picture(size, false), to = picture(size, true);
+    // The second renderer runs the styles in the opposite order, so nothing
+    // worked out for one style can leak into another.
+    TransitionRenderer first, second;
+    std::vector<QByteArray> firstRun(kStyleCount + 1), secondRun(kStyleCount + 1);
+    for (int style = 1; style <= kStyleCount; ++style) {
+        first.setStyle(style);
+        firstRun[style] = digest(first.render(from, to, 50)) + digest(first.render(from, to, 25));
+    }
+    for (int style = kStyleCount; style >= 1; --style) {
+        second.setStyle(style);
+        secondRun[style] = digest(second.render(from, to, 50)) + digest(second.render(from, to, 25));
+    }
+    std::map<QByteArray, int> seen;
+    for (int style = 1; style <= kStyleCount; ++style) {
+        EXPECT_EQ(firstRun[style], secondRun[style]) << style;
+        // Only 33 and 34 repeat other styles (18 and 25).
+        const auto [it, fresh] = seen.emplace(firstRun[style], style);
+        if (style != 33 && style != 34)
+            EXPECT_TRUE(fresh) << "style " << style << " draws like style " << it->second;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, EveryStyle, testing::Values(QSize(160, 120), QSize(97, 61)));
+
+TEST(TransitionRenderer, BarOnlyStylesDrawLikeTheirNamesakes)
+{
+    const QImage from = picture({120, 90}, false), to = picture({120, 90}, true);
+    TransitionRenderer a, b;
+    for (auto [bar, named] : {std::pair{33, 18}, std::pair{34, 25}}) {
+        a.setStyle(bar);
+        b.setStyle(named);
+        EXPECT_TRUE(samePixels(a.render(from, to, 40), b.render(from, to, 40))) << bar;
+    }
+}
+
+TEST(TransitionRenderer, StyleOutOfRangeKeepsTheCurrentOne)
+{
+    TransitionRenderer renderer;
+    EXPECT_TRUE(renderer.setStyle(119));
+    EXPECT_FALSE(renderer.setStyle(177));
+    EXPECT_FALSE(renderer.setStyle(1000));
+    EXPECT_FALSE(renderer.setStyle(-1));
+    EXPECT_EQ(renderer.style(), 119);
+    EXPECT_TRUE(renderer.setStyle(176));
+    EXPECT_EQ(renderer.style(), 176);
+}
+
+TEST(TransitionRenderer, HardCutShowsTheNewPictureAtOnce)
+{
+    const QImage from = picture({64, 48}, false), to = picture({64, 48}, true);
+    TransitionRenderer renderer;
+    renderer.setStyle(0);
+    EXPECT_TRUE(samePixels(renderer.render(from, to, 0), from));
+    for (int p : {1, 50, 99, 100})
+        EXPECT_TRUE(samePixels(renderer.render(from, to, p), to)) << p;
+}
+
+TEST(TransitionRenderer, FadeMixesEvenlyAtHalfWay)
+{
+    QImage from(8, 8, QImage::Format_RGB32), to(8, 8, QImage::Format_RGB32);
+    from.fill(qRgb(0, 100, 200));
+    to.fill(qRgb(200, 0, 100));
+    TransitionRenderer renderer;
+    renderer.setStyle(119);
+    const QRgb mid = renderer.render(from, to, 50).pixel(3, 3);
+    EXPECT_EQ(qRed(mid), 100);
+    EXPECT_EQ(qGreen(mid), 50);
+    EXPECT_EQ(qBlue(mid), 150);
+}
+
+TEST(TransitionRenderer, WipeFromLeftShowsTheNewPictureOnTheLeft)
+{
+    const QImage from = picture({100, 50}, false), to = picture({100, 50}, true);
+    TransitionRenderer renderer;
+    renderer.setStyle(5); // Reveal from left
+    const QImage frame = renderer.render(from, to, 30);
+    EXPECT_EQ(frame.pixel(10, 25), to.pixel(10, 25));
+    EXPECT_EQ(frame.pixel(90, 25), from.pixel(90, 25));
+}
+
+TEST(TransitionRenderer, RefusesPicturesOfDifferentSizesAndConvertsOtherFormats)
+{
+    TransitionRenderer renderer;
+    renderer.setStyle(119);
+    QImage out;
+    EXPECT_FALSE(renderer.render(picture({10, 10}, false), picture({11, 10}, true), 50, out));
+    EXPECT_TRUE(out.isNull());
+    const QImage from = picture({30, 20}, false).convertToFormat(QImage::Format_RGB888);
+    const QImage to = picture({30, 20}, true).convertToFormat(QImage::Format_RGB888);
+    ASSERT_TRUE(renderer.render(from, to, 100, out));
+    EXPECT_EQ(out.format(), QImage::Format_RGB32);
+    EXPECT_TRUE(samePixels(out, picture({30, 20}, true)));
+}
+
+TEST(TransitionStyles, RegistryHasOneEntryPerStyleWithAUniqueId)
+{
+    std::set<std::string> ids;
+    for (int style = 1; style <= kStyleCount; ++style) {
+        const TransitionStyle *s = transitionStyle(style);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->number, style);
+        EXPECT_TRUE(ids.insert(s->id).second) << s->id;
+    }
+    EXPECT_EQ(transitionStyle(0), nullptr);
+    EXPECT_EQ(transitionStyle(177), nullptr);
+}
+
+} // namespace
