@@ -125,8 +125,10 @@ double crossBar(int mode, int band, double pos)
 {
     const bool even = (band & 1) == 0;
     switch (mode) {
-    case 0: return pos;
-    case 1: return 1 - pos;
+    // One side: every other bar runs half a length behind, so the two sets
+    // of bars comb through each other.
+    case 0: return pos + (even ? 0.0 : 0.5);
+    case 1: return 1 - pos + (even ? 0.0 : 0.5);
     case 2: return even ? pos : 1 - pos;
     case 3: return even ? 1 - pos : pos;
     case 4: return even ? pos : 2 - pos;

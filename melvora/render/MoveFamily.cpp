@@ -97,7 +97,7 @@ Blits alongAxis(MoveKind kind, int W, int H, int pm)
         // Strips fly in from the right edge one after another and stack up
         // from the left.
         constexpr int kStrips = 8;
-        constexpr int kFlight = 400; // per mille of the run each strip takes
+        constexpr int kFlight = 220; // per mille of the run each strip takes
         b = {whole(kFrom, W, H)};
         for (int i = 0; i < kStrips; ++i) {
             const int x0 = int(qint64(W) * i / kStrips);
