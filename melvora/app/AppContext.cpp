@@ -1,0 +1,149 @@
+#include "AppContext.h"
+
+#include "InstallTemplates.h"
+#include "PlayerInterface.h"
+#include "StartupFiles.h"
+#include "AppTexts.h"
+#include "util/IniFile.h"
+#include "util/UserDialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace {
+
+// "#RRGGBB" to a colour number with red in the lowest byte.
+bool parseHexColor(const QString &text, int *color)
+{
+    const QString t = text.trimmed();
+    if (t.size() != 7 || !t.startsWith(u'#'))
+        return false;
+    bool ok = false;
+    const uint rgb = t.mid(1).toUInt(&ok, 16);
+    if (!ok)
+        return false;
+    *color = int(((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16));
+    return true;
+}
+
+} // namespace
+
+GradientColors ReadColorsIni(const QString &path)
+{
+    GradientColors c;
+    if (!QFileInfo::exists(path))
+        return c;
+    const IniFile ini(path);
+    const QString S = QStringLiteral("SETTINGS");
+    parseHexColor(ini.ReadString(S, QStringLiteral("StartColor")), &c.startColor);
+    parseHexColor(ini.ReadString(S, QStringLiteral("EndColor")), &c.endColor);
+    c.xlStyle = ini.ReadString(S, QStringLiteral("XLStyle"), QStringLiteral("FALSE")).toUpper() == u"TRUE";
+    return c;
+}
+
+AppContext::AppContext()
+    : power(MakeLogindPowerControl())
+{
+    restartProgram = [](const QString &program) { return QProcess::startDetached(program, {}); };
+}
+
+AppContext::~AppContext() = default;
+
+void AppContext::startUp(const StartupInput &in)
+{
+    programFile = in.programFile;
+    programFileName = QFileInfo(in.programFile).fileName();
+    localeName = in.localeName;
+    desktopFolder = in.where.desktop;
+    argument = in.arguments.value(0);
+
+    melvoraEdition = EditionFlagFromProgramName(programFileName);
+    const QString programFolder = FindProgramFolder(in.binaryFolder);
+    const QString settingsFolder = SettingsFolderFor(in.where, melvoraEdition);
+    QDir().mkpath(settingsFolder);
+
+    errorLog.setPath(settingsFolder + QStringLiteral("ErrorLog.txt"));
+    errorLog.setTitle(melvoraEdition ? QStringLiteral("Melvora") : QStringLiteral("Lumetra"));
+
+    InstallSettingsFiles(programFolder, settingsFolder, localeName);
+    const StartupFiles files = ReadStartupFiles(settingsFolder, localeName);
+    for (const QString &missing : files.missingFiles)
+        if (dialogs)
+            dialogs->message(missing + QStringLiteral(" not found!"));
+    languageWord = files.languageWord;
+
+    translations.load(settingsFolder + QStringLiteral("Language.ini"));
+    translations.setLanguage(languageWord);
+    branding = MakeBrandingSet(languageWord, melvoraEdition, programFolder, files.versionText);
+    colors = ReadColorsIni(programFolder + QStringLiteral("colors.ini"));
+
+    folders = MakeFolderSet(programFolder, in.where, melvoraEdition, languageWord);
+    QDir().mkpath(folders.workFolder);
+
+    // The image editor shows its first-start guidance until this exists.
+    const QString firstStart = folders.workFolder + QStringLiteral("FirstStart.ini");
+    if (!QFileInfo::exists(firstStart))
+        QFile(firstStart).open(QIODevice::WriteOnly);
+
+    // A new session starts with an empty thumbnail cache.
+    QDir thumbs(folders.workFolder + QStringLiteral("thumbs"));
+    for (const QString &name : thumbs.entryList(QDir::Files | QDir::Hidden))
+        thumbs.remove(name);
+
+    hibernateAllowed = power && power->canHibernate();
+
+    InstallTemplates(folders, languageWord, melvoraEdition, desktopFolder);
+    WritePlayerLanguageFile(folders, translations, languageWord, melvoraEdition);
+    LoadProgramSettings();
+}
+
+void AppContext::SaveAll()
+{
+    if (modified && !discard) {
+        SaveProgramSettings();
+        if (saveOpenSlideshow)
+            saveOpenSlideshow();
+    }
+    if (discard && !projectFolder.isEmpty() && QFileInfo(projectFolder).isDir())
+        QDir(projectFolder).removeRecursively();
+}
+
+bool AppContext::ConfirmStopProduction()
+{
+    if (!dialogs)
+        return false;
+    return dialogs->askYesNo(AppTexts::stopProductionQuestion(languageWord, melvoraEdition), QString(),
+                             UserDialogs::Icon::Question);
+}
+
+bool AppContext::mayDisturbProduction()
+{
+    if (!productionRunning || !productionRunning())
+        return true;
+    if (!ConfirmStopProduction())
+        return false;
+    if (stopProduction)
+        stopProduction();
+    return true;
+}
+
+bool AppContext::SwitchLanguage(const QString &newWord)
+{
+    if (!mayDisturbProduction())
+        return false;
+    SaveLanguageSetting(generatorIni(), newWord);
+    WriteLanguageIsSet(folders.settingsFolder, newWord);
+    SaveAll();
+    if (restartProgram)
+        restartProgram(programFile);
+    return true;
+}
+
+void AppContext::SessionEnd()
+{
+    SaveProgramSettings();
+    if (saveOpenSlideshow && !projectFolder.isEmpty() && !discard)
+        saveOpenSlideshow();
+}

@@ -1,0 +1,115 @@
+#include "InstallTemplates.h"
+
+#include "Edition.h"
+#include "PlayerInterface.h"
+#include "util/IniFile.h"
+#include "util/TextFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// Silent, overwriting copy. The copy is always writable by its owner, also
+// when the shipped file is read-only.
+bool copyOver(const QString &from, const QString &to)
+{
+    if (!QFileInfo(from).isFile())
+        return false;
+    if (QFileInfo::exists(to))
+        QFile::remove(to);
+    if (!QFile::copy(from, to))
+        return false;
+    QFile::setPermissions(to, QFile::permissions(to) | QFile::WriteOwner | QFile::ReadOwner);
+    return true;
+}
+
+void copyAllFiles(const QString &fromFolder, const QString &toFolder)
+{
+    const QDir from(fromFolder);
+    for (const QString &name : from.entryList(QDir::Files | QDir::Hidden))
+        copyOver(from.filePath(name), toFolder + name);
+}
+
+// Launcher file content; the Exec path is quoted for the blanks in
+// "Eigene Diashows".
+QString desktopEntry(const QString &name, const QString &target, const QString &workFolder)
+{
+    QString quoted = target;
+    quoted.replace(u'\\', QLatin1String("\\\\")).replace(u'"', QLatin1String("\\\""));
+    return QStringLiteral("[Desktop Entry]\nType=Application\nVersion=1.0\nName=%1\nComment=%1\nExec=\"%2\"\n"
+                          "Path=%3\nTerminal=false\n")
+        .arg(name, quoted, workFolder);
+}
+
+} // namespace
+
+void InstallTemplates(const FolderSet &f, const QString &languageWord, bool melvoraEdition,
+                      const QString &desktopFolder)
+{
+    const bool german = Language::isGerman(languageWord);
+    const QString shipped = f.programFolder + QStringLiteral("diashow/");
+    QDir dir;
+
+    // 1. A fresh slideshow root gets its recycling and encoder folders.
+    if (!QFileInfo(f.slideshowRoot).isDir()) {
+        dir.mkpath(f.slideshowRoot);
+        dir.mkpath(f.recycleFolder);
+        dir.mkpath(f.encoderFolder);
+        copyAllFiles(shipped + QStringLiteral("del/"), f.recycleFolder);
+        copyAllFiles(f.programFolder + QStringLiteral("encoder/"), f.encoderFolder);
+    }
+
+    // 2. Autorun file and player are refreshed on every start. The player is
+    // a separate program; without it in the program folder there is nothing
+    // to copy.
+    copyOver(shipped + (german ? QStringLiteral("Autorun.inf") : QStringLiteral("Slideshow-Autorun.inf")),
+             f.slideshowRoot + QStringLiteral("Autorun.inf"));
+    copyOver(PlayerTemplate(f), f.slideshowRoot + PlayerName(languageWord, melvoraEdition));
+
+    // 3. The example slideshow, only when the user has none of that name.
+    const QString example = f.slideshowRoot + (german ? QStringLiteral("Diashow_0001/") : QStringLiteral("Slideshow_0001/"));
+    if (!QFileInfo::exists(example)) {
+        dir.mkpath(example);
+        copyAllFiles(shipped + QStringLiteral("Diashow_0001/"), example);
+        if (!german) {
+            IniFile ini(example + QStringLiteral("Diashow.ini"));
+            ini.WriteString(QStringLiteral("DIASHOW"), QStringLiteral("Titel"),
+                            melvoraEdition ? QStringLiteral("Example Melvoran") : QStringLiteral("Example Slideshow"));
+            ini.UpdateFile();
+        }
+        CreatePlayerShortcut(f, languageWord, melvoraEdition, desktopFolder);
+    }
+
+    // 4. Working folders. The encoder is a library here, so nothing of it is
+    // copied beside the program.
+    dir.mkpath(f.workFolder + QStringLiteral("thumbs"));
+    dir.mkpath(f.videoFolder);
+    dir.mkpath(f.encoderFolder);
+    dir.mkpath(f.workFolder + QStringLiteral("gallery"));
+
+    // 5. The player settings are the user's once they exist.
+    if (!QFileInfo::exists(f.slideshowRoot + QStringLiteral("Settings.ini")))
+        copyOver(shipped + QStringLiteral("Settings.ini"), f.slideshowRoot + QStringLiteral("Settings.ini"));
+}
+
+bool CreatePlayerShortcut(const FolderSet &f, const QString &languageWord, bool melvoraEdition,
+                          const QString &desktopFolder)
+{
+    if (desktopFolder.isEmpty())
+        return false;
+    const QString desktop = QDir(desktopFolder).absolutePath() + u'/';
+    for (const QString &name : AllPlayerNames())
+        if (QFileInfo::exists(desktop + name + QStringLiteral(".desktop")))
+            return true;
+    const QString base = PlayerName(languageWord, melvoraEdition);
+    QDir().mkpath(desktop);
+    const QString file = desktop + base + QStringLiteral(".desktop");
+    const QByteArray content = desktopEntry(base, f.slideshowRoot + base, f.slideshowRoot).toUtf8();
+    if (!TextFile::writeAtomic(file, content))
+        return false;
+    // Desktops start only launchers that are marked executable.
+    QFile::setPermissions(file, QFile::permissions(file) | QFile::ExeOwner | QFile::ExeUser);
+    return true;
+}
