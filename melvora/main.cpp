@@ -1,11 +1,15 @@
-#include <QApplication>
-#include <QLabel>
+#include "app/AppContext.h"
+#include "mainwindow/MelvoraApplication.h"
+#include "mainwindow/Startup.h"
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    QLabel w(QStringLiteral("Lumetra"));
-    w.resize(1024, 768);
-    w.show();
-    return app.exec();
+    // The media player uses FFmpeg; it has to be chosen before the
+    // application object exists.
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+    MelvoraApplication app(argc, argv);
+    AppContext ctx;
+    app.setErrorLog(&ctx.errorLog);
+    return RunMelvora(app, ctx, StartupInputFromCommandLine(app.arguments(), argv[0]));
 }

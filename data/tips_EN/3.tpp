@@ -1,0 +1,1 @@
+In step 3 you decide whether the slideshow repeats endlessly.

@@ -1,0 +1,1 @@
+Faites glisser une transition directement sur une image de la fenêtre cible.

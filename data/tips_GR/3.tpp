@@ -1,0 +1,1 @@
+Im dritten Schritt legen Sie fest, ob die Diashow endlos wiederholt wird.

@@ -1,0 +1,1 @@
+Trascina una transizione direttamente su un'immagine della finestra di destinazione.

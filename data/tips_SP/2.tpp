@@ -1,0 +1,1 @@
+Arrastre una transición directamente sobre una imagen de la ventana de destino.

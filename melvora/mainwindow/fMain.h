@@ -1,0 +1,188 @@
+#pragma once
+
+#include <QMainWindow>
+
+#include <functional>
+
+class AppContext;
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QFontComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+class QSpinBox;
+class QStackedWidget;
+class QTabWidget;
+class QTableWidget;
+class QWidget;
+
+// The main window: the start panel on the left, the four step pages of a
+// slideshow on the right, and the main menu. Commands of later steps plug
+// into the hooks and the public controls.
+class TMainForm : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TMainForm(AppContext &ctx, QWidget *parent = nullptr);
+    ~TMainForm() override;
+
+    AppContext &context() { return m_ctx; }
+
+    // Shows the step pages instead of the welcome panel and enables the
+    // slideshow menus; done once a slideshow is open.
+    void showStepPages();
+    bool stepPagesShown() const;
+
+    // The program settings into the controls and back.
+    void settingsToControls();
+    void controlsToSettings();
+
+    // Guidance balloons: 1 source grid, 2 first transition preview,
+    // 3 picture selection button.
+    void showBalloon(int type);
+    void closeBalloon();
+
+    // Moves between step pages; the rule for leaving a page comes from the
+    // slideshow lifecycle (canLeavePage), everything is allowed without it.
+    void goToPage(int index);
+    std::function<bool(int from, int to)> canLeavePage;
+
+    // Language menu by tag (1 German ... 5 Spanish).
+    void switchLanguage(int tag);
+    // Ends the process after closing or a language switch; replaced in tests.
+    std::function<void()> endProcess;
+
+    // Controls the later steps fill.
+    QMenu *Diashow1 = nullptr;
+    QMenu *Sonstiges1 = nullptr;
+    QMenu *Hilfe1 = nullptr;
+    QMenu *Language1 = nullptr;
+    QMenu *Update2 = nullptr;
+    QMenu *ScannenDigitalkamera1 = nullptr;
+    QMenu *InputGridPopup = nullptr;
+    QAction *OpenDiashow1 = nullptr;
+    QAction *NewDiashow1 = nullptr;
+    QAction *DeleteDiashow1 = nullptr;
+    QAction *DiashowPlayerstarten1 = nullptr;
+    QAction *Diashowimportieren1 = nullptr;
+    QAction *Programmbeenden1 = nullptr;
+    QAction *Bildbearbeitungstarten1 = nullptr;
+    QAction *Druckstudio1 = nullptr;
+    QAction *Deutsch1 = nullptr;
+    QAction *English1 = nullptr;
+    QAction *France1 = nullptr;
+    QAction *Italian1 = nullptr;
+    QAction *spain1 = nullptr;
+    QAction *nachUpdatesuchen1 = nullptr;
+    QAction *automatischeUpdatesuche1 = nullptr;
+    QAction *ProgrammKomplettsicherung1 = nullptr;
+    QAction *TreiberAuswaehlen1 = nullptr;
+    QAction *EinlesenStarten1 = nullptr;
+    QAction *PlayerVerknpfungaufDesktoperstellen1 = nullptr;
+    QAction *ChkBallonHints = nullptr;
+    QAction *Effekteanzeigen1 = nullptr;
+    QAction *Credits1 = nullptr;
+    QAction *Hilfedatei1 = nullptr;
+    QAction *KorvanaHelp1 = nullptr;
+    QAction *Info1 = nullptr;
+    QAction *Zwischentiteleinfgen1 = nullptr;
+    QAction *duplicatepicture1 = nullptr;
+    QAction *EinstellungenfraktuellesBild1 = nullptr;
+
+    QFrame *SelectVariablesPanel = nullptr;
+    QLabel *ProgrammBildImage = nullptr;
+    QPushButton *Open1BitBtn = nullptr;
+    QPushButton *Delete1BitBtn = nullptr;
+    QPushButton *NewBitBtn = nullptr;
+    QPushButton *btnKorvana = nullptr;
+    QPushButton *BeispielBitBtn = nullptr;
+    QStackedWidget *ContentStack = nullptr;
+    QWidget *WelcomePanel = nullptr;
+    QTabWidget *SlideshowPageControl = nullptr;
+
+    // Step 1
+    QTableWidget *OpenGrid = nullptr;
+    QTableWidget *InputGrid = nullptr;
+    QFrame *EffectsPanel = nullptr;
+    QLabel *Label4 = nullptr;
+    QLabel *Label5 = nullptr;
+    QLabel *ImgFanwerden = nullptr;
+    QPushButton *OpenBitBtn = nullptr;
+    QLabel *ZielfensterLabel = nullptr;
+    QLabel *PicNrLabel = nullptr;
+    QLabel *ShowTimeLabel = nullptr;
+    QLabel *AudioTrackLBL = nullptr;
+    QLabel *AudioTimeLabel = nullptr;
+    QLabel *ShowCDSizeLabel = nullptr;
+    QPushButton *AdvGlowButton1 = nullptr;
+    // Step 2
+    QTableWidget *AudioGrid = nullptr;
+    QPushButton *AdvGlowButton2 = nullptr;
+    QPushButton *AdvGlowButton4 = nullptr;
+    // Step 3
+    QLineEdit *TitleEdit = nullptr;
+    QCheckBox *EndlessPlayCheckBox = nullptr;
+    QCheckBox *FullscreenCheckBox = nullptr;
+    QCheckBox *ManuellCheckBox = nullptr;
+    QCheckBox *TextCheckBox = nullptr;
+    QCheckBox *PictureNameCheckBox = nullptr;
+    QFrame *BKGColorPanel = nullptr;
+    QFrame *TextColorPanel = nullptr;
+    QPushButton *BKGColorButton = nullptr;
+    QPushButton *TextcolorButton = nullptr;
+    QFontComboBox *NxFontComboBox1 = nullptr;
+    QComboBox *FontSizeCombo = nullptr;
+    QCheckBox *ChkFontBold = nullptr;
+    QCheckBox *BrandingChk = nullptr;
+    QSlider *AdvTrackBar1 = nullptr;
+    QSpinBox *SpinEdit2 = nullptr;
+    QCheckBox *ChkShutPC = nullptr;
+    QButtonGroup *ShutdownGroupBox = nullptr;
+    QGroupBox *GBBurn = nullptr;
+    QButtonGroup *RGBurnMode = nullptr;
+    QPushButton *AdvGlowButton3 = nullptr;
+    QPushButton *AdvGlowButton5 = nullptr;
+    // Step 4
+    QLabel *ProgrammBild2Image = nullptr;
+    QPushButton *AdvGlowButton6 = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QString Translate(int number) const;
+    void buildMenus();
+    void buildStartPanel();
+    void buildWelcome();
+    QWidget *buildPicturePage();
+    QWidget *buildAudioPage();
+    QWidget *buildSettingsPage();
+    QWidget *buildWizardPage();
+    QWidget *pageWithHeading(const QString &heading, QWidget *body, const QList<QPushButton *> &stepButtons);
+    void applyLanguageCaptions();
+    void applyEdition();
+    void colourGradients();
+    void setColourPanel(QFrame *panel, int colour);
+    void openHelp(const QString &file);
+    void showInfo();
+    void showCredits();
+    void onShutdownChoice(int id);
+    void restorePlacement();
+    void storePlacement();
+
+    AppContext &m_ctx;
+    bool m_closing = false;
+    int m_bkgColor = 0;
+    int m_textColor = 0xFFFFFF;
+};

@@ -1,0 +1,45 @@
+#include "AppFixture.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+void copyTree(const QString &from, const QString &to)
+{
+    QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = to + "/" + QDir(from).relativeFilePath(file);
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile::copy(file, target);
+    }
+}
+
+FreshAccount::FreshAccount()
+{
+    copyTree(QStringLiteral(MELVORA_SOURCE_DIR) + "/data", program.path());
+    testsupport::writeFile(program.file("diashow/Diashow-Player"), "#!/bin/sh\nexit 0\n");
+    QFile::setPermissions(program.file("diashow/Diashow-Player"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // Everything the standard paths use points into the fresh home.
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.file(".local/share")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.file(".config")));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(home.file(".cache")));
+}
+
+SystemLocations FreshAccount::where() const
+{
+    return SystemLocations::fromSystem();
+}
+
+void FreshAccount::start(AppContext &ctx, const QString &programName, const QString &locale)
+{
+    StartupInput in;
+    in.programFile = program.file(programName);
+    in.binaryFolder = program.path();
+    in.where = where();
+    in.localeName = locale;
+    ctx.power = std::make_unique<FakePower>();
+    ctx.startUp(in);
+}

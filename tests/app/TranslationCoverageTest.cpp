@@ -1,0 +1,38 @@
+#include "util/IniFile.h"
+
+#include "TestSupport.h"
+
+#include <QDirIterator>
+#include <QRegularExpression>
+
+#include <map>
+#include <set>
+
+// Every text number the program passes to Translate must be in the shipped
+// table, in all five languages.
+TEST(TranslationTable, EveryNumberTheCodeUsesIsInEveryLanguage)
+{
+    const QString source = QStringLiteral(MELVORA_SOURCE_DIR);
+    static const QRegularExpression call(QStringLiteral(R"(\bTranslate\(\s*(\d+)\s*[,)])"));
+    std::map<int, QString> used;   // number -> first file using it
+    QDirIterator it(source + "/melvora", {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString text = QString::fromUtf8(testsupport::readFile(file));
+        for (auto m = call.globalMatch(text); m.hasNext();)
+            used.emplace(m.next().captured(1).toInt(), QDir(source).relativeFilePath(file));
+    }
+    ASSERT_FALSE(used.empty());
+
+    const IniFile table(source + "/data/Language.ini");
+    QStringList problems;
+    for (const char *section : {"GERMAN", "ENGLISH", "FRANCE", "ITALIAN", "SPAIN"}) {
+        QStringList missing;
+        for (const auto &[number, file] : used)
+            if (table.ReadString(section, QString::number(number)).isEmpty())
+                missing << QString::number(number) + " (" + file + ")";
+        if (!missing.isEmpty())
+            problems << QString("[%1] misses %2").arg(section, missing.join(", "));
+    }
+    EXPECT_TRUE(problems.isEmpty()) << "data/Language.ini:\n" << problems.join("\n").toStdString();
+}
