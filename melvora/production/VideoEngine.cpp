@@ -372,6 +372,7 @@ private:
 
     // video
     SwsContext *m_sws = nullptr;
+    AVPixelFormat m_swsFormat = AV_PIX_FMT_NONE;
     QImage m_surface;
     qint64 m_convertedKey = -1;
     FramePtr m_vframe;
@@ -512,10 +513,6 @@ void EncodeJob::addVideoStream()
     m_vframe->width = m_venc->width;
     m_vframe->height = m_venc->height;
     check(av_frame_get_buffer(m_vframe, 0), "Frame buffer");
-    m_sws = sws_getContext(m_task.sourceSize.width(), m_task.sourceSize.height(), AV_PIX_FMT_RGB24,
-                           m_venc->width, m_venc->height, m_venc->pix_fmt, SWS_BILINEAR, nullptr, nullptr, nullptr);
-    if (!m_sws)
-        throw Failure{QStringLiteral("Cannot convert frames")};
     m_surface = QImage(m_task.sourceSize, QImage::Format_RGB888);
     m_surface.fill(Qt::black);
 }
@@ -572,11 +569,28 @@ void EncodeJob::encodeVideoFrame(int64_t index)
 {
     if (m_task.source->readFrame(int(index + 1), m_surface) == FrameSource::Answer::Error)
         throw Failure{QStringLiteral("The frame source reported an error at frame %1").arg(index + 1)};
-    if (m_surface.size() != m_task.sourceSize || m_surface.format() != QImage::Format_RGB888)
-        m_surface = m_surface.convertToFormat(QImage::Format_RGB888).scaled(m_task.sourceSize);
     // A still shown for many frames is converted once: the surface's key only
     // changes when its pixels do.
     if (m_surface.cacheKey() != m_convertedKey) {
+        if (m_surface.size() != m_task.sourceSize)
+            m_surface = m_surface.scaled(m_task.sourceSize);
+        AVPixelFormat format = AV_PIX_FMT_RGB24;
+        switch (m_surface.format()) {
+        case QImage::Format_RGB888: break;
+        case QImage::Format_RGB32:
+        case QImage::Format_ARGB32:
+        case QImage::Format_ARGB32_Premultiplied: format = AV_PIX_FMT_BGRA; break;
+        default:
+            m_surface = m_surface.convertToFormat(QImage::Format_RGB888);
+        }
+        if (!m_sws || format != m_swsFormat) {
+            sws_freeContext(m_sws);
+            m_sws = sws_getContext(m_surface.width(), m_surface.height(), format, m_venc->width, m_venc->height,
+                                   m_venc->pix_fmt, SWS_BILINEAR, nullptr, nullptr, nullptr);
+            m_swsFormat = format;
+            if (!m_sws)
+                throw Failure{QStringLiteral("Cannot convert frames")};
+        }
         check(av_frame_make_writable(m_vframe), "Frame buffer");
         const uint8_t *src[1] = {m_surface.constBits()};
         const int stride[1] = {int(m_surface.bytesPerLine())};

@@ -14,8 +14,8 @@
 // A source of video frames that the engine reads one by one: the engine asks
 // for frame k (k = 1, 2, ...) and hands over a surface of the frame size
 // (24 bits per pixel). The source draws onto it, or assigns a prepared image
-// of the same size and format to it; the surface keeps what the previous
-// request left there. Called on the engine's thread.
+// of the same size to it (24-bit or 32-bit RGB); the surface keeps what the
+// previous request left there. Called on the engine's thread.
 class FrameSource
 {
 public:

@@ -2,6 +2,13 @@
 
 #include <QString>
 
+#include <ostream>
+
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
 // What ffprobe says about a produced file.
 struct ProbeResult {
     bool ok = false;

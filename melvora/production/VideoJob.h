@@ -1,0 +1,64 @@
+#pragma once
+
+#include "VideoFormats.h"
+
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// Everything a video production reads: the slideshow's pictures, titles and
+// look, the chosen format and the folders. Filled from the open slideshow by
+// the production window or by melvora-make.
+struct VideoPicture {
+    QString fileName;     // name inside the project folder
+    QString text;         // picture text
+    QString timeText;     // "5 sec"
+    QString effect;       // transition name into this picture
+};
+
+struct VideoJob {
+    // the slideshow
+    QString projectFolder;         // ends with '/'
+    QString title;
+    QString safeTitle;             // the title as a file name part
+    QList<VideoPicture> pictures;
+    QStringList audioFiles;        // full paths in list order
+    QColor background = Qt::black;
+    QColor textColor = Qt::white;
+    QString fontName = QStringLiteral("Arial");
+    bool textVisible = false;
+    int textOffset = 0;
+    bool branding = true;          // closing picture at the end
+    int defaultPictureSeconds = 4;
+
+    // the program
+    bool melvoraEdition = true;
+    QString languageWord = QStringLiteral("GERMAN");
+    std::function<QString(int)> translate;   // numbered texts; built-in English when empty
+
+    // the format
+    QString code = QStringLiteral("DVD");
+    VideoFormats::Norm norm = VideoFormats::Norm::Pal;
+    int resolutionIndex = 0;
+    int gp3Index = 2;
+    int audioKbit = 128;
+
+    // folders and files
+    QString videoFolder;           // ends with '/'
+    QString encoderFolder;         // ends with '/'
+    QString logFile;               // the production log ("Diashow.log" / "Melvora.log")
+    QString errorLogFile;          // ErrorLog.txt
+    QString closingPictureFolder;  // the shipped closing pictures
+
+    // Transition rendering: style of a stored transition name, and the frame
+    // at a progress of 0 ... 100. Both must be safe to call from several
+    // threads at once.
+    std::function<int(const QString &name)> styleOfName;
+    std::function<QImage(const QImage &from, const QImage &to, int style, int progress)> transitionFrame;
+
+    bool german() const { return languageWord == u"GERMAN"; }
+};

@@ -1,0 +1,612 @@
+#include "VideoProduction.h"
+
+#include "FrameList.h"
+#include "JpegFile.h"
+#include "KeyFrame.h"
+#include "ProductionLog.h"
+#include "util/ErrorLog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThreadPool>
+#include <QtConcurrent>
+
+#include <cmath>
+
+using namespace VideoFormats;
+
+namespace {
+
+constexpr int kTransitionFrames = 20;
+constexpr int kClosingStyle = 119;  // fade into the closing picture
+
+// Feeds the frame list to the engine. The last file read is kept, so a still
+// repeated for seconds is read once and handed over as the same image.
+class ListFrameSource : public FrameSource
+{
+public:
+    ListFrameSource(QStringList files, QSize size, ErrorLog *errors, std::function<void(const QString &)> message,
+                    QString readText, QString finalizedText)
+        : m_files(std::move(files)), m_size(size), m_errors(errors), m_message(std::move(message)),
+          m_readText(std::move(readText)), m_finalizedText(std::move(finalizedText))
+    {
+    }
+
+    Answer readFrame(int k, QImage &surface) override
+    {
+        const int last = int(m_files.size()) - 1;
+        if (k > last)
+            return Answer::Continue;
+        const QString &file = m_files[k - 1];
+        try {
+            m_message(QString(m_readText).replace(QStringLiteral("%d"), QString::number(k)) + QStringLiteral(" of ")
+                      + QString::number(last));
+            if (file != m_lastFile) {
+                m_lastFile = file;
+                QImage image = JpegFile::load(file);
+                if (image.isNull()) {
+                    m_errors->append(QStringLiteral("LoadFileException(DVDForm.FIAReadFrameCanvas-0): ") + file);
+                    m_image = QImage();
+                    return Answer::Continue;
+                }
+                if (image.size() != m_size)
+                    image = image.scaled(m_size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+                m_image = std::move(image);
+            }
+            if (!m_image.isNull())
+                surface = m_image;
+            return Answer::Continue;
+        } catch (const std::exception &) {
+            m_errors->append(QStringLiteral("LoadFileException(DVDForm.FIAReadFrameCanvas-1): ") + file);
+            return Answer::Error;
+        }
+    }
+
+    void closed() override
+    {
+        m_message(QStringLiteral("                                  "));
+        m_message(m_finalizedText);
+    }
+
+private:
+    QStringList m_files;
+    QSize m_size;
+    ErrorLog *m_errors;
+    std::function<void(const QString &)> m_message;
+    QString m_readText;
+    QString m_finalizedText;
+    QString m_lastFile;
+    QImage m_image;
+};
+
+QImage fadeFrame(const QImage &from, const QImage &to, int style, int progress)
+{
+    if (style == 0)
+        return progress >= 100 ? to : from;
+    QImage out = from.convertToFormat(QImage::Format_RGB888);
+    const QImage b = to.convertToFormat(QImage::Format_RGB888);
+    const int a = progress * 256 / 100;
+    for (int y = 0; y < out.height(); ++y) {
+        uchar *d = out.scanLine(y);
+        const uchar *s = b.constScanLine(y);
+        for (int x = 0; x < out.width() * 3; ++x)
+            d[x] = uchar(d[x] + (((int(s[x]) - int(d[x])) * a) >> 8));
+    }
+    return out;
+}
+
+int defaultStyleOfName(const QString &name)
+{
+    const QString n = name.trimmed();
+    if (n.isEmpty() || n == u"deaktiviert" || n == u"deactivated")
+        return 0;
+    return kClosingStyle;
+}
+
+} // namespace
+
+VideoProduction::VideoProduction(QObject *parent) : QObject(parent)
+{
+    qRegisterMetaType<VideoProduction::Result>();
+    connect(&m_prepare, &QFutureWatcher<PrepareResult>::finished, this, &VideoProduction::afterPrepare);
+}
+
+VideoProduction::~VideoProduction()
+{
+    m_aborted = true;
+    m_prepare.waitForFinished();
+    if (m_engine) {
+        m_engine->stop();
+        m_engine->wait();
+    }
+}
+
+QString VideoProduction::closingPictureName(bool melvoraEdition, bool german, bool hd)
+{
+    return QStringLiteral("%1_%2_%3.jpg")
+        .arg(melvoraEdition ? u"Melvora" : u"Lumetra", german ? u"DE" : u"EN", hd ? u"HD" : u"SD");
+}
+
+QString VideoProduction::percentText(double percent)
+{
+    return QString::number(percent, 'g', 15).left(4) + u'%';
+}
+
+QString VideoProduction::tr2(const char *english, const char *german) const
+{
+    return QString::fromUtf8(m_job.german() ? german : english);
+}
+
+QString VideoProduction::text(int number) const
+{
+    if (m_job.translate) {
+        const QString t = m_job.translate(number);
+        if (!t.isEmpty())
+            return t;
+    }
+    switch (number) {
+    case 2401: return tr2("Working: please wait...", "Arbeite: Bitte warten...");
+    case 12001: return tr2("The video production was aborted.", "Die Erstellung des Videos wurde abgebrochen.");
+    case 12004: return tr2("Converted:", "Konvertiert:");
+    case 12005: return tr2("Converting pictures", "Konvertiere Bilder");
+    case 12007: return tr2("The video is finished.", "Das Video ist fertig.");
+    case 12008: return tr2("The video could not be created.", "Das Video konnte nicht erstellt werden.");
+    }
+    return {};
+}
+
+void VideoProduction::log(const QString &line)
+{
+    if (m_log)
+        m_log->append(line);
+}
+
+void VideoProduction::post(const QString &line)
+{
+    QMetaObject::invokeMethod(this, [this, line] { emit message(line); }, Qt::QueuedConnection);
+}
+
+void VideoProduction::postStatus(const QString &t)
+{
+    QMetaObject::invokeMethod(this, [this, t] { emit status(t); }, Qt::QueuedConnection);
+}
+
+void VideoProduction::step()
+{
+    const double percent = std::min(90.0, ++m_steps * 100.0 / m_totalSteps);
+    QMetaObject::invokeMethod(this, [this, percent] { emit progress(int(percent), percentText(percent)); },
+                              Qt::QueuedConnection);
+}
+
+bool VideoProduction::start(const VideoJob &job)
+{
+    if (m_running)
+        return false;
+    m_job = job;
+    if (!m_job.styleOfName)
+        m_job.styleOfName = defaultStyleOfName;
+    if (!m_job.transitionFrame)
+        m_job.transitionFrame = fadeFrame;
+    m_running = true;
+    m_aborted = false;
+    m_result = {};
+    m_frameList.clear();
+    m_outputFile.clear();
+    m_steps = 0;
+    m_audioTask = m_videoTask = m_lastAudioInput = -1;
+    m_engine.reset();
+
+    emit progress(0, QStringLiteral("0%"));
+    emit status(text(2401));
+
+    m_log = std::make_unique<ProductionLog>(m_job.logFile);
+    m_log->clear();
+    log(QStringLiteral("BEGIN"));
+
+    const bool pal = m_job.norm == Norm::Pal;
+    const QString code = m_job.code;
+    m_size = VideoFormats::frameSize(code, m_job.norm, m_job.resolutionIndex, m_job.gp3Index);
+    m_rate = frameRate(code, m_job.norm, m_job.gp3Index);
+    if (code == u"VCD" || code == u"SVCD" || code == u"DVD")
+        log(QStringLiteral("MODE: ") + (pal ? QStringLiteral("PAL ") : QStringLiteral("NTSC ")) + code);
+    else
+        log(QStringLiteral("MODE: ") + code);
+
+    QDir().mkpath(m_job.encoderFolder);
+    deleteWorkFiles();
+    log(QStringLiteral("Alle alten *.mp3 *.wav *.mpeg *.avi *.bmp Dateien im Ordner \\encoder\\ wurden gelöscht"));
+
+    emit messagesCleared();
+    emit status(tr2("Prepare pictures", "Bereite Bilder vor"));
+    m_totalSteps = std::max(1, int(std::nearbyint(m_job.pictures.size() * 2 * 1.2)));
+    m_prepare.setFuture(QtConcurrent::run([this] { return prepareFrames(); }));
+    return true;
+}
+
+bool VideoProduction::convertKeyFrame(int position, const QString &source, const QString &caption, bool withText)
+{
+    ErrorLog errors(m_job.errorLogFile, m_job.melvoraEdition ? QStringLiteral("Melvora") : QStringLiteral("Lumetra"));
+    const QImage picture = KeyFrame::loadForFrame(source, m_size);
+    if (picture.isNull())
+        errors.append(QStringLiteral("LoadFileException(DVDForm.ConvertPicture): ") + encoderFile(QStringLiteral("Temp.jpg")));
+    KeyFrame::Caption c;
+    c.visible = withText && m_job.textVisible;
+    c.fontName = m_job.fontName;
+    c.color = m_job.textColor;
+    c.offset = m_job.textOffset;
+    const int resolution = presetResolution(m_job.code, m_job.norm) >= 0 ? presetResolution(m_job.code, m_job.norm)
+                                                                          : m_job.resolutionIndex;
+    c.pointSize = KeyFrame::captionPointSize(m_job.code, resolution, m_job.gp3Index);
+    const QImage frame = KeyFrame::render(picture, m_size, m_job.background, c, caption);
+    return JpegFile::save(frame, encoderFile(FrameList::keyFrameName(position)), 100);
+}
+
+bool VideoProduction::renderTransition(int position, int style)
+{
+    ErrorLog errors(m_job.errorLogFile, m_job.melvoraEdition ? QStringLiteral("Melvora") : QStringLiteral("Lumetra"));
+    auto load = [&](int p) {
+        const QString file = encoderFile(FrameList::keyFrameName(p));
+        QImage image = JpegFile::load(file);
+        if (image.isNull()) {
+            errors.append(QStringLiteral("LoadFileException(CaptureForm.FormActivate): ") + file);
+            image = QImage(m_size, QImage::Format_RGB888);
+            image.fill(m_job.background);
+        }
+        return image.size() == m_size ? image : image.scaled(m_size);
+    };
+    const QImage from = load(position);
+    const QImage to = load(position + 1);
+    // The progress runs from 0 to 100; a frame is taken after every fifth step.
+    for (int f = 1; f <= kTransitionFrames; ++f) {
+        if (m_aborted)
+            return true;
+        const QImage frame = m_job.transitionFrame(from, to, style, f * 5 - 1);
+        if (!JpegFile::save(frame, encoderFile(FrameList::transitionFrameName(position, f)), 100))
+            return false;
+    }
+    return true;
+}
+
+VideoProduction::PrepareResult VideoProduction::prepareFrames()
+{
+    PrepareResult result;
+    const int n = int(m_job.pictures.size());
+    postStatus(text(12005));
+    log(QStringLiteral("START: Convert pictures for video"));
+
+    const QString temp = encoderFile(QStringLiteral("Temp.jpg"));
+    QImage opening(1600, 1200, QImage::Format_RGB888);
+    opening.fill(m_job.background);
+    if (!JpegFile::save(opening, temp, 100) || !convertKeyFrame(0, temp, QString(), true))
+        return {false, QStringLiteral("***Cannot write: ") + m_job.encoderFolder};
+
+    // The pictures are converted two at a time; their lines are written in
+    // list order.
+    struct Converted {
+        bool saved = false;
+    };
+    QList<int> positions;
+    for (int i = 1; i <= n; ++i)
+        positions << i;
+    QFuture<Converted> pictures = QtConcurrent::mapped(positions, [this](int i) {
+        Converted c;
+        if (m_aborted)
+            return c;
+        const VideoPicture &pic = m_job.pictures[i - 1];
+        c.saved = convertKeyFrame(i, m_job.projectFolder + pic.fileName.trimmed(), pic.text.trimmed(), true);
+        return c;
+    });
+    for (int i = 1; i <= n; ++i) {
+        const Converted c = pictures.resultAt(i - 1);
+        if (m_aborted)
+            break;
+        if (!c.saved) {
+            m_aborted = true;  // stop the remaining work; the production fails below
+            pictures.waitForFinished();
+            m_aborted = false;
+            return {false, QStringLiteral("***Cannot write: ") + encoderFile(FrameList::keyFrameName(i))};
+        }
+        postStatus(m_job.german() ? QStringLiteral("Konvertiere Bilder: Bild %1 von %2").arg(i).arg(n)
+                                  : QStringLiteral("Converting Picture %1 of %2").arg(i).arg(n));
+        const QString base = FrameList::keyFrameName(i).chopped(10);
+        log(QStringLiteral("     Bild konvertiert: ") + m_job.pictures[i - 1].fileName.trimmed()
+            + QStringLiteral("    NACH    encoder\\") + base);
+        post(text(12004) + u' ' + base);
+        step();
+    }
+    pictures.waitForFinished();
+    if (m_aborted)
+        return result;
+
+    const bool hd = (presetResolution(m_job.code, m_job.norm) >= 0 ? presetResolution(m_job.code, m_job.norm)
+                                                                    : m_job.resolutionIndex)
+            <= 5
+        && m_job.code != u"3GP";
+    const QString closing =
+        m_job.closingPictureFolder + closingPictureName(m_job.melvoraEdition, m_job.german(), hd);
+    QFile::remove(temp);
+    QFile::copy(closing, temp);
+    if (m_job.branding && !convertKeyFrame(n + 1, temp, QString(), false))
+        return {false, QStringLiteral("***Cannot write: ") + encoderFile(FrameList::keyFrameName(n + 1))};
+
+    postStatus(tr2("Calculating slides", "Berechne Übergänge"));
+    QList<QPair<int, int>> transitions;  // position, style
+    for (int p = 0; p <= n; ++p) {
+        if (!QFile::exists(encoderFile(FrameList::keyFrameName(p + 1))))
+            continue;
+        const int style = p + 1 <= n ? m_job.styleOfName(m_job.pictures[p].effect) : kClosingStyle;
+        transitions << qMakePair(p, style);
+    }
+    QFuture<bool> rendered = QtConcurrent::mapped(transitions, [this](const QPair<int, int> &t) {
+        return m_aborted ? true : renderTransition(t.first, t.second);
+    });
+    for (int i = 0; i < transitions.size(); ++i) {
+        const bool ok = rendered.resultAt(i);
+        if (m_aborted)
+            break;
+        if (!ok) {
+            m_aborted = true;
+            rendered.waitForFinished();
+            m_aborted = false;
+            return {false, QStringLiteral("***Cannot write: ") + m_job.encoderFolder};
+        }
+        const int p = transitions[i].first;
+        const QString line = m_job.german() ? QStringLiteral("Berechne Übergänge: Bild %1 von %2").arg(p + 1).arg(n)
+                                            : QStringLiteral("Calculating slides: Picture %1 of %2").arg(p + 1).arg(n);
+        postStatus(line);
+        log(line);
+        step();
+    }
+    rendered.waitForFinished();
+    if (m_aborted)
+        return result;
+    QFile::remove(temp);
+    log(QStringLiteral("FERTIG: Bilder für Video konvertieren"));
+    return result;
+}
+
+void VideoProduction::afterPrepare()
+{
+    if (m_aborted || !m_running)
+        return;
+    const PrepareResult prepared = m_prepare.result();
+    if (!prepared.ok) {
+        failToStart(prepared.error);
+        return;
+    }
+    emit status(tr2("Loading audiofiles", "Suche Audiofiles"));
+    if (m_job.audioFiles.isEmpty()) {
+        log(QStringLiteral("KEINE AUDIO DATEI FÜR ") + (m_job.melvoraEdition ? QStringLiteral("DAS MELVORA") : QStringLiteral("DIE DIASHOW"))
+            + QStringLiteral(" AUSGEWÄHLT"));
+    } else {
+        emit status(tr2("preparing audio", "Bereite Audio vor"));
+        log(QStringLiteral("START: AUDIO"));
+    }
+    buildFrameList();
+    m_engine = std::make_unique<VideoEngine>();
+    m_engine->setLogLevel(-8);  // quiet
+    connect(m_engine.get(), &VideoEngine::terminated, this, &VideoProduction::onEngineTerminated);
+    connect(m_engine.get(), &VideoEngine::progress, this, &VideoProduction::onEngineProgress);
+    connect(m_engine.get(), &VideoEngine::log, this, [this](qint64 thread, int level, const QString &msg) {
+        emit message(u'#' + QString::number(thread) + u'.' + QString::number(level) + QStringLiteral(": ") + msg);
+    });
+    if (m_job.audioFiles.isEmpty())
+        startEncoding();
+    else
+        startAudio();
+}
+
+void VideoProduction::buildFrameList()
+{
+    log(QStringLiteral("Start: AVI"));
+    const QDir dir(m_job.encoderFolder);
+    QStringList names = dir.entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
+    std::sort(names.begin(), names.end());
+    QFile::remove(m_job.videoFolder + m_job.safeTitle + u'_' + m_job.code + QStringLiteral(".avi"));
+    const int n = int(m_job.pictures.size());
+    emit status(tr2("Add pictures to video", "Bilder zum Video hinzufügen"));
+    const double frameMs = m_rate.frameMs();
+    const QStringList list = FrameList::build(names, [&](int position) -> double {
+        if (position == 0)
+            return 1;
+        if (position <= n)
+            return FrameList::secondsOfTimeText(m_job.pictures[position - 1].timeText, 4);
+        return 4;
+    }, frameMs);
+    log(QStringLiteral("     Start: AviWriter"));
+    m_frameList = list;
+    m_frameTotal = std::max<qint64>(1, list.size());
+}
+
+void VideoProduction::startAudio()
+{
+    log(QStringLiteral("Converting Audiofiles"));
+    const QString mp3 = encoderFile(QStringLiteral("temp.mp3"));
+    m_audioTask = m_engine->addTask(m_job.audioFiles.first());
+    bool ok = m_audioTask >= 0;
+    for (int i = 1; ok && i < m_job.audioFiles.size(); ++i)
+        ok = m_engine->addInput(m_audioTask, m_job.audioFiles[i]);
+    if (!ok) {
+        failToStart(QStringLiteral("***Audio open error: ") + m_engine->lastError());
+        return;
+    }
+    EngineOutput o;
+    o.fileName = mp3;
+    o.videoOff = true;
+    o.joinInputs = true;
+    o.audioCodec = QStringLiteral("libmp3lame");
+    o.sampleRate = 44100;
+    o.audioBitRate = qint64(m_job.audioKbit) * 1000;
+    if (!m_engine->setOutput(m_audioTask, o)) {
+        m_engine->removeTask(m_audioTask);
+        failToStart(QStringLiteral("***Cannot convert, error: ") + m_engine->lastError());
+        return;
+    }
+    emit message(QString());
+    emit message(tr2("Converting AudioFiles, please wait...", "Konvertiere Audio Dateien, bitte warten Sie..."));
+    emit message(QString());
+    m_audioRunning = true;
+    m_lastAudioInput = -1;
+    if (!m_engine->start())
+        failToStart(QStringLiteral("***Audio open error: ") + m_engine->lastError());
+}
+
+void VideoProduction::startEncoding()
+{
+    const bool withAudio = !m_job.audioFiles.isEmpty();
+    ErrorLog *errors = new ErrorLog(m_job.errorLogFile, m_job.melvoraEdition ? QStringLiteral("Melvora")
+                                                                             : QStringLiteral("Lumetra"));
+    QStringList files;
+    for (const QString &name : m_frameList)
+        files << encoderFile(name);
+    auto source = std::shared_ptr<ListFrameSource>(
+        new ListFrameSource(files, m_size, errors, [this](const QString &line) { post(line); },
+                            tr2("read frame nr %d", "lese Bild Nr %d"), tr2("Video Finalized!", "Video Finalisiert!")),
+        [errors](ListFrameSource *s) {
+            delete s;
+            delete errors;
+        });
+    m_videoTask = m_engine->addTask(source, m_rate, m_size);
+    if (m_videoTask < 0) {
+        emit message(QString());
+        failToStart(QStringLiteral("***File open error: ") + m_engine->lastError());
+        return;
+    }
+    if (withAudio && !m_engine->addInput(m_videoTask, encoderFile(QStringLiteral("temp.mp3")))) {
+        failToStart(QStringLiteral("***Audio open error: ") + m_engine->lastError());
+        return;
+    }
+    const Profile profile = VideoFormats::profile(m_job.code, m_job.norm, m_job.resolutionIndex, m_job.gp3Index,
+                                                  m_job.audioKbit);
+    EngineOutput o = EngineOutput::fromProfile(profile, m_job.norm);
+    m_outputFile = m_job.videoFolder + outputFileName(m_job.safeTitle, m_job.code, m_size);
+    o.fileName = m_outputFile;
+    o.frameSize = m_size;
+    o.lengthUs = FrameList::lengthUs(int(m_frameList.size()), m_rate.frameMs());
+    o.audioOff = !withAudio;
+    QDir().mkpath(m_job.videoFolder);
+    if (!m_engine->setOutput(m_videoTask, o)) {
+        const QString error = m_engine->lastError();
+        m_engine->removeTask(m_videoTask);
+        failToStart(QStringLiteral("***Cannot convert, error: ") + error);
+        return;
+    }
+    log(QStringLiteral("Start Converting Video"));
+    if (!m_engine->start())
+        failToStart(QStringLiteral("***Cannot convert, error: ") + m_engine->lastError());
+}
+
+void VideoProduction::onEngineProgress(const EngineProgress &p)
+{
+    if (m_aborted)
+        return;
+    if (m_audioRunning) {
+        if (p.inputIndex != m_lastAudioInput) {
+            m_lastAudioInput = p.inputIndex;
+            emit message(tr2("Converting AudioFile Nr. ", "Konvertiere Audio Datei Nr. ") + QString::number(p.inputIndex + 1));
+            emit message(QString());
+        }
+        return;
+    }
+    const double percent = std::min(90.0, p.frames * 100.0 / m_frameTotal);
+    emit progress(int(percent), percentText(percent));
+}
+
+void VideoProduction::onEngineTerminated(const EngineTerminate &t)
+{
+    if (m_aborted || !m_running)
+        return;
+    if (m_audioRunning) {
+        m_audioRunning = false;
+        if (!t.finished) {
+            failToStart(QStringLiteral("***Audio open error: ") + t.error);
+            return;
+        }
+        log(QStringLiteral("Audiofiles converted"));
+        startEncoding();
+        return;
+    }
+    finish(t);
+}
+
+void VideoProduction::failToStart(const QString &messageLine)
+{
+    if (m_engine) {
+        m_engine->stop();
+        m_engine->wait();
+    }
+    emit message(messageLine);
+    deleteWorkFiles();
+    emit message(text(12008));
+    log(messageLine);
+    log(text(12008));
+    emit progress(0, QStringLiteral("0%"));
+    m_running = false;
+    m_result = {};
+    m_result.error = messageLine;
+    emit finished(m_result);
+}
+
+void VideoProduction::finish(const EngineTerminate &t)
+{
+    m_frameList.clear();
+    deleteWorkFiles();
+    QFile::remove(encoderFile(QStringLiteral("temp.mp3")));
+    log(QStringLiteral("     Fertig: AviWriter"));
+    m_running = false;
+    m_result = {};
+    if (!t.finished) {
+        // A failed encoding is never reported as complete.
+        const QString error = t.error.isEmpty() ? text(12008) : t.error;
+        emit warning(error);
+        emit message(QString());
+        emit message(text(12008));
+        log(QStringLiteral("ERROR: ") + error);
+        log(text(12008));
+        emit progress(0, QStringLiteral("0%"));
+        m_result.error = error;
+        emit finished(m_result);
+        return;
+    }
+    log(QStringLiteral("Completed: ") + m_job.code);
+    emit message(QString());
+    emit message(text(12007));
+    emit status(text(12007));
+    log(text(12007));
+    emit progress(100, QString());
+    m_result.completed = true;
+    m_result.outputFile = m_outputFile;
+    emit finished(m_result);
+}
+
+void VideoProduction::abort()
+{
+    if (!m_running)
+        return;
+    m_aborted = true;
+    if (m_engine)
+        m_engine->stop();
+    m_prepare.waitForFinished();
+    if (m_engine)
+        m_engine->wait();
+    emit message(QString());
+    emit message(text(12001));
+    deleteWorkFiles();
+    QFile::remove(encoderFile(QStringLiteral("temp.mp3")));
+    m_running = false;
+    m_result = {};
+    m_result.aborted = true;
+    emit finished(m_result);
+}
+
+void VideoProduction::deleteWorkFiles()
+{
+    if (m_job.encoderFolder.isEmpty())
+        return;
+    QDir dir(m_job.encoderFolder);
+    const QStringList patterns = {"*.mp3", "*.jpg", "*.flv", "*.mpa", "*.mp4", "*.nno",
+                                  "*.wav", "*.mpg", "*.avi", "*.bmp"};
+    for (const QString &name : dir.entryList(patterns, QDir::Files))
+        dir.remove(name);
+}

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "VideoEngine.h"
+#include "VideoJob.h"
+
+#include <QFutureWatcher>
+#include <QObject>
+#include <QStringList>
+
+#include <atomic>
+#include <memory>
+
+class ProductionLog;
+
+// Turns a slideshow into one video file: key frames and transition frames as
+// work pictures in the encoder folder, the frame list laid out on the time
+// line, the audio titles joined into one MP3 track, then the engine encodes
+// frames and audio into the chosen format. The picture work runs on worker
+// threads; every signal arrives in the thread that owns the production.
+class VideoProduction : public QObject
+{
+    Q_OBJECT
+public:
+    struct Result {
+        bool completed = false;
+        bool aborted = false;
+        QString outputFile;   // set when completed
+        QString error;        // why the production failed
+    };
+
+    explicit VideoProduction(QObject *parent = nullptr);
+    ~VideoProduction() override;
+
+    // Starts the production; answers false when it is already running.
+    bool start(const VideoJob &job);
+    // Stops a running production (the caller has asked the user).
+    void abort();
+    bool isRunning() const { return m_running; }
+
+    QSize frameSize() const { return m_size; }
+    QString outputFile() const { return m_outputFile; }
+    QStringList frameList() const { return m_frameList; }
+    Result result() const { return m_result; }
+
+    // The built-in closing picture for an edition, language and resolution.
+    static QString closingPictureName(bool melvoraEdition, bool german, bool hd);
+    // "33.3%" from 33.333...: the first four characters of the number.
+    static QString percentText(double percent);
+
+signals:
+    void status(const QString &text);
+    void message(const QString &line);
+    void messagesCleared();
+    void progress(int percent, const QString &label);
+    void warning(const QString &text);
+    void finished(const VideoProduction::Result &result);
+
+private:
+    struct PrepareResult {
+        bool ok = true;
+        QString error;
+    };
+    PrepareResult prepareFrames();      // on a worker thread
+    bool convertKeyFrame(int position, const QString &source, const QString &text, bool withText);
+    bool renderTransition(int position, int style);
+    void afterPrepare();
+    void buildFrameList();
+    void startAudio();
+    void startEncoding();
+    void onEngineTerminated(const EngineTerminate &t);
+    void onEngineProgress(const EngineProgress &p);
+    void failToStart(const QString &messageLine);
+    void finish(const EngineTerminate &t);
+    void deleteWorkFiles();
+
+    void log(const QString &line);
+    void post(const QString &line);            // message list, from any thread
+    void postStatus(const QString &text);      // status, from any thread
+    void step();                               // one picture step done, any thread
+    QString tr2(const char *english, const char *german) const;
+    QString text(int number) const;
+    QString encoderFile(const QString &name) const { return m_job.encoderFolder + name; }
+
+    VideoJob m_job;
+    std::unique_ptr<ProductionLog> m_log;
+    std::unique_ptr<VideoEngine> m_engine;
+    QFutureWatcher<PrepareResult> m_prepare;
+    QSize m_size;
+    VideoFormats::Rate m_rate;
+    QStringList m_frameList;
+    QString m_outputFile;
+    Result m_result;
+    int m_audioTask = -1;
+    int m_videoTask = -1;
+    int m_lastAudioInput = -1;
+    bool m_audioRunning = false;
+    bool m_running = false;
+    std::atomic<bool> m_aborted{false};
+    std::atomic<int> m_steps{0};
+    int m_totalSteps = 1;
+    qint64 m_frameTotal = 1;
+};
+
+Q_DECLARE_METATYPE(VideoProduction::Result)

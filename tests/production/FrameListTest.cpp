@@ -1,0 +1,120 @@
+#include "ProbeSupport.h"
+#include "production/FrameList.h"
+#include "production/KeyFrame.h"
+#include "production/VideoFormats.h"
+#include "production/VideoProduction.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The work pictures of 3 pictures with the closing picture: key frames
+// 0000 ... 0004 and four transitions of 20 frames.
+QStringList workNames(int pictures, bool closing)
+{
+    QStringList names;
+    const int last = pictures + (closing ? 1 : 0);
+    for (int p = 0; p <= last; ++p) {
+        names << FrameList::keyFrameName(p);
+        if (p < last)
+            for (int f = 1; f <= 20; ++f)
+                names << FrameList::transitionFrameName(p, f);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(FrameList, RepeatCountsPerNorm)
+{
+    const auto seconds = [](int position) { return position == 0 ? 1.0 : position <= 3 ? 5.0 : 4.0; };
+    const QStringList pal = FrameList::build(workNames(3, true), seconds, VideoFormats::Rate{25, 1}.frameMs());
+    EXPECT_EQ(pal.size(), 580);
+    EXPECT_EQ(FrameList::lengthUs(int(pal.size()), 40.0), (579 * 40 + 1) * 1000LL);
+    EXPECT_EQ(pal.first(), "inp0000000Key.jpg");
+    EXPECT_EQ(pal[25], "inp0000001.jpg");
+    EXPECT_EQ(pal.last(), "inp0004000Key.jpg");
+
+    const double ntsc = VideoFormats::Rate{30, 1}.frameMs();
+    EXPECT_EQ(FrameList::repeatCount(5, ntsc), 149);
+    EXPECT_EQ(FrameList::repeatCount(1, ntsc), 29);
+    EXPECT_EQ(FrameList::repeatCount(4, ntsc), 119);
+    EXPECT_EQ(FrameList::repeatCount(1, 40), 25);
+    EXPECT_EQ(FrameList::repeatCount(0, 40), 1);
+    EXPECT_EQ(FrameList::repeatCount(4, VideoFormats::Rate{15, 1}.frameMs()), 59);
+
+    EXPECT_EQ(FrameList::secondsOfTimeText("5 sec"), 5);
+    EXPECT_EQ(FrameList::secondsOfTimeText("12 SEC"), 12);
+    EXPECT_EQ(FrameList::secondsOfTimeText("abc"), 4);
+    EXPECT_EQ(FrameList::keyPosition("inp0012000Key.jpg"), 12);
+    EXPECT_EQ(FrameList::keyPosition("inp0012007.jpg"), -1);
+}
+
+struct FitCase {
+    QSize picture;
+    QSize frame;
+    QRect expected;
+};
+
+TEST(KeyFrame, FitRule)
+{
+    const FitCase cases[] = {
+        // 4:3 in 16:9 fills the width and loses top and bottom
+        {{1600, 1200}, {1920, 1080}, {0, -180, 1920, 1440}},
+        // wider than the frame: letterboxed
+        {{2000, 500}, {720, 576}, {0, 198, 720, 180}},
+        // portrait: full height, centred
+        {{600, 900}, {720, 576}, {168, 0, 384, 576}},
+        // square counts as landscape
+        {{500, 500}, {352, 288}, {0, -32, 352, 352}},
+    };
+    for (const FitCase &c : cases)
+        EXPECT_EQ(KeyFrame::fitRect(c.picture, c.frame), c.expected) << c.picture.width() << "x" << c.picture.height();
+}
+
+TEST(KeyFrame, CaptionSizesAndBand)
+{
+    EXPECT_EQ(KeyFrame::captionPointSize("MP4", 0, 2), 28);
+    EXPECT_EQ(KeyFrame::captionPointSize("DVD", 4, 2), 18);
+    EXPECT_EQ(KeyFrame::captionPointSize("SVCD", 13, 2), 8);
+    EXPECT_EQ(KeyFrame::captionPointSize("MP4", 17, 2), 14);
+    EXPECT_EQ(KeyFrame::captionPointSize("3GP", 0, 3), 6);
+    EXPECT_EQ(KeyFrame::captionPointSize("3GP", 0, 0), 18);
+
+    // A white picture filling the frame; the band near the bottom is cut out
+    // in the background colour and holds the text in the text colour.
+    QImage picture(720, 576, QImage::Format_RGB888);
+    picture.fill(Qt::white);
+    KeyFrame::Caption caption;
+    caption.visible = true;
+    caption.fontName = "DejaVu Sans";
+    caption.color = Qt::red;
+    caption.pointSize = 18;
+    caption.offset = 40;
+    const QImage frame = KeyFrame::render(picture, {720, 576}, Qt::blue, caption, "Hallo Welt");
+    EXPECT_EQ(frame.size(), QSize(720, 576));
+    EXPECT_EQ(frame.pixelColor(5, 576 - 41), QColor(Qt::blue));   // band, left edge
+    EXPECT_EQ(frame.pixelColor(5, 576 - 39), QColor(Qt::white));  // below the band: the picture
+    EXPECT_EQ(frame.pixelColor(5, 10), QColor(Qt::white));
+    int red = 0;
+    for (int y = 576 - 80; y < 576 - 40; ++y)
+        for (int x = 300; x < 420; ++x)
+            red += frame.pixelColor(x, y).red() > 200 && frame.pixelColor(x, y).blue() < 100;
+    EXPECT_GT(red, 20);
+
+    caption.visible = false;
+    EXPECT_EQ(KeyFrame::render(picture, {720, 576}, Qt::blue, caption, "x").pixelColor(5, 576 - 41), QColor(Qt::white));
+}
+
+TEST(VideoProductionTexts, PercentAndClosingNames)
+{
+    EXPECT_EQ(VideoProduction::percentText(100.0 / 3), "33.3%");
+    EXPECT_EQ(VideoProduction::percentText(5.5), "5.5%");
+    EXPECT_EQ(VideoProduction::percentText(90), "90%");
+    EXPECT_EQ(VideoProduction::percentText(0), "0%");
+    EXPECT_EQ(VideoProduction::closingPictureName(true, true, true), "Melvora_DE_HD.jpg");
+    EXPECT_EQ(VideoProduction::closingPictureName(false, false, false), "Lumetra_EN_SD.jpg");
+}
+
+} // namespace

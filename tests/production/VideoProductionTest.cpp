@@ -1,0 +1,193 @@
+#include "ProbeSupport.h"
+#include "ProductionFixture.h"
+#include "util/TextFile.h"
+
+#include <QDir>
+#include <QFile>
+
+using VideoFormats::Norm;
+
+namespace {
+
+QStringList workFiles(const VideoJob &job)
+{
+    return QDir(job.encoderFolder).entryList(QDir::Files);
+}
+
+// Three pictures of 5 s on PAL DVD with the closing picture: 580 frames.
+TEST(VideoProduction, ThreePicturesOnPalDvd)
+{
+    ProductionFixture fx;
+    fx.addPicture("a.jpg", {640, 480}, Qt::red);
+    fx.addPicture("b.jpg", {480, 640}, Qt::green);
+    fx.addPicture("c.jpg", {1600, 400}, Qt::blue);
+    ASSERT_TRUE(makeTone(fx.folder.file("song.mp3"), 30));
+    VideoJob job = fx.job("DVD");
+    job.melvoraEdition = false;
+    job.pictures = {{"a.jpg", "Erstes", "5 sec", "Fade"},
+                    {" b.jpg ", "Zweites", "5 sec", "deaktiviert"},
+                    {"c.jpg", "", "5 sec", "Fade"}};
+    job.audioFiles = {fx.folder.file("song.mp3")};
+    job.textVisible = true;
+
+    VideoProduction production;
+    QStringList messages;
+    const VideoProduction::Result r = fx.run(production, job, &messages);
+    ASSERT_TRUE(r.completed) << r.error.toStdString();
+    EXPECT_EQ(r.outputFile, job.videoFolder + "urlaub_DVD-720x576.mpg");
+
+    const ProbeResult p = probeFile(r.outputFile);
+    EXPECT_EQ(p.videoCodec, "mpeg2video");
+    EXPECT_EQ(p.audioCodec, "mp3");
+    EXPECT_EQ(p.width, 720);
+    EXPECT_EQ(p.height, 576);
+    EXPECT_EQ(p.frameRate, "25/1");
+    EXPECT_EQ(p.videoFrames, 580);
+    EXPECT_NEAR(p.duration, (579 * 40 + 1) / 1000.0, 0.1);
+
+    EXPECT_TRUE(workFiles(job).isEmpty()) << workFiles(job).join(' ').toStdString();
+    const QStringList log = TextFile::readLines(job.logFile);
+    const QStringList expectedStart = {
+        "BEGIN",
+        "MODE: PAL DVD",
+        "Alle alten *.mp3 *.wav *.mpeg *.avi *.bmp Dateien im Ordner \\encoder\\ wurden gelöscht",
+        "START: Convert pictures for video",
+        "     Bild konvertiert: a.jpg    NACH    encoder\\inp0001",
+        "     Bild konvertiert: b.jpg    NACH    encoder\\inp0002",
+        "     Bild konvertiert: c.jpg    NACH    encoder\\inp0003",
+        "Berechne Übergänge: Bild 1 von 3",
+        "Berechne Übergänge: Bild 2 von 3",
+        "Berechne Übergänge: Bild 3 von 3",
+        "Berechne Übergänge: Bild 4 von 3",
+        "FERTIG: Bilder für Video konvertieren",
+        "START: AUDIO",
+        "Start: AVI",
+        "     Start: AviWriter",
+        "Converting Audiofiles",
+        "Audiofiles converted",
+        "Start Converting Video",
+        "     Fertig: AviWriter",
+        "Completed: DVD",
+    };
+    ASSERT_GE(log.size(), expectedStart.size());
+    EXPECT_EQ(log.mid(0, expectedStart.size()), expectedStart);
+    EXPECT_TRUE(messages.contains("Konvertiere Audio Dateien, bitte warten Sie..."));
+    EXPECT_TRUE(messages.contains("Konvertiere Audio Datei Nr. 1"));
+    EXPECT_TRUE(messages.contains("lese Bild Nr 1 of 579"));
+    EXPECT_TRUE(messages.contains("lese Bild Nr 579 of 579"));
+    EXPECT_TRUE(messages.contains("Video Finalisiert!"));
+}
+
+// NTSC, English, no audio titles, no closing picture, PSP's own rate.
+TEST(VideoProduction, NoAudioNoClosingPicture)
+{
+    struct Case {
+        const char *code;
+        Norm norm;
+        int frames;   // 1 s opening + 20 transition frames + one 5 s picture
+        const char *rate;
+        int width;
+        int height;
+    };
+    const Case cases[] = {
+        {"VCD", Norm::Ntsc, 29 + 20 + 149, "30/1", 352, 240},
+        {"PSP", Norm::Pal, 14 + 20 + 74, "15000/1001", 480, 272},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.code);
+        ProductionFixture fx;
+        fx.addPicture("a.jpg", {800, 600}, Qt::yellow);
+        VideoJob job = fx.job(c.code, c.norm);
+        job.languageWord = "ENGLISH";
+        job.branding = false;
+        job.pictures = {{"a.jpg", "x", "5 sec", "Fade"}};
+        VideoProduction production;
+        const VideoProduction::Result r = fx.run(production, job);
+        ASSERT_TRUE(r.completed) << r.error.toStdString();
+        const ProbeResult p = probeFile(r.outputFile);
+        EXPECT_TRUE(p.audioCodec.isEmpty());
+        EXPECT_EQ(p.videoFrames, c.frames);
+        EXPECT_EQ(p.frameRate, c.rate);
+        EXPECT_EQ(p.width, c.width);
+        EXPECT_EQ(p.height, c.height);
+        EXPECT_TRUE(TextFile::readLines(job.logFile).contains("KEINE AUDIO DATEI FÜR DAS MELVORA AUSGEWÄHLT"));
+        EXPECT_FALSE(QFile::exists(job.encoderFolder + "temp.mp3"));
+    }
+}
+
+// A picture that does not decode keeps its place as a background frame and
+// leaves an entry in the error log.
+TEST(VideoProduction, PictureThatDoesNotDecode)
+{
+    ProductionFixture fx;
+    fx.addPicture("a.jpg", {640, 480}, Qt::red);
+    QFile bad(fx.project() + "bad.jpg");
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write(QByteArray("\xFF\xD8\xFF garbage", 12));
+    bad.close();
+    VideoJob job = fx.job("MP4");
+    job.pictures = {{"a.jpg", "", "2 sec", "Fade"}, {"bad.jpg", "", "2 sec", "Fade"}};
+    job.branding = false;
+    VideoProduction production;
+    const VideoProduction::Result r = fx.run(production, job);
+    ASSERT_TRUE(r.completed) << r.error.toStdString();
+    EXPECT_EQ(probeFile(r.outputFile).videoFrames, 25 + 20 + 50 + 20 + 50);
+    const QStringList errors = TextFile::readLines(job.errorLogFile);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].endsWith("LoadFileException(DVDForm.ConvertPicture): " + job.encoderFolder + "Temp.jpg"))
+        << errors[0].toStdString();
+}
+
+// Failures end the production with the engine's messages; the work files
+// go and no file is left under the output name.
+TEST(VideoProduction, FailuresLeaveNothingBehind)
+{
+    enum Kind { MissingAudio, DamagedAudio, OutputNotAFolder, Abort };
+    for (Kind kind : {MissingAudio, DamagedAudio, OutputNotAFolder, Abort}) {
+        SCOPED_TRACE(int(kind));
+        ProductionFixture fx;
+        fx.addPicture("a.jpg", {640, 480}, Qt::red);
+        fx.addPicture("b.jpg", {640, 480}, Qt::green);
+        VideoJob job = fx.job("DVD");
+        job.pictures = {{"a.jpg", "", "60 sec", "Fade"}, {"b.jpg", "", "60 sec", "Fade"}};
+        if (kind == MissingAudio)
+            job.audioFiles = {fx.folder.file("gone.mp3")};
+        if (kind == DamagedAudio) {
+            fx.folder.write("bad.mp3", QByteArray(4000, '\x17'));
+            job.audioFiles = {fx.folder.file("bad.mp3")};
+        }
+        if (kind == OutputNotAFolder) {
+            fx.folder.write("file", "x");
+            job.videoFolder = fx.folder.file("file") + "/";
+            job.encoderFolder = fx.folder.path() + "/encoder/";
+        }
+        VideoProduction production;
+        QStringList messages;
+        bool aborted = false;
+        const VideoProduction::Result r = fx.run(production, job, &messages, [&] {
+            if (kind == Abort) {
+                aborted = true;
+                production.abort();
+            }
+        });
+        EXPECT_FALSE(r.completed);
+        EXPECT_TRUE(workFiles(job).isEmpty()) << workFiles(job).join(' ').toStdString();
+        EXPECT_TRUE(QDir(job.videoFolder).entryList({"*.mpg", "*.part"}, QDir::Files).isEmpty());
+        switch (kind) {
+        case MissingAudio:
+        case DamagedAudio:
+            EXPECT_TRUE(r.error.startsWith("***Audio open error: ")) << r.error.toStdString();
+            EXPECT_TRUE(messages.contains(r.error));
+            break;
+        case OutputNotAFolder:
+            EXPECT_TRUE(r.error.startsWith("***Cannot convert, error: ")) << r.error.toStdString();
+            break;
+        case Abort:
+            EXPECT_TRUE(aborted);
+            EXPECT_TRUE(r.aborted);
+            break;
+        }
+    }
+}
+
+} // namespace
