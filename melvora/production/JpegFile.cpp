@@ -41,7 +41,7 @@ QImage load(const QString &path, const std::function<QSize(QSize)> &atLeastFor, 
             return {};
         if (originalSize)
             *originalSize = image.size();
-        return image.convertToFormat(QImage::Format_RGB888);
+        return image.convertToFormat(QImage::Format_RGB32);
     }
     TjHandle tj(false);
     if (!tj.h)
@@ -66,10 +66,10 @@ QImage load(const QString &path, const std::function<QSize(QSize)> &atLeastFor, 
             }
         }
     }
-    QImage image(outW, outH, QImage::Format_RGB888);
+    QImage image(outW, outH, QImage::Format_RGB32);
     if (image.isNull())
         return {};
-    if (tjDecompress2(tj.h, data, bytes.size(), image.bits(), outW, int(image.bytesPerLine()), outH, TJPF_RGB,
+    if (tjDecompress2(tj.h, data, bytes.size(), image.bits(), outW, int(image.bytesPerLine()), outH, TJPF_BGRX,
                       TJFLAG_FASTDCT)
         != 0) {
         // A warning (for example a truncated file) still leaves a usable picture.
@@ -81,14 +81,17 @@ QImage load(const QString &path, const std::function<QSize(QSize)> &atLeastFor, 
 
 bool save(const QImage &source, const QString &path, int quality)
 {
-    const QImage image = source.format() == QImage::Format_RGB888 ? source
-                                                                   : source.convertToFormat(QImage::Format_RGB888);
+    // 32-bit pixels are taken as they are (B, G, R, X in memory), 24-bit
+    // ones too; anything else is converted first.
+    const bool native = source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_RGB888;
+    const QImage image = native ? source : source.convertToFormat(QImage::Format_RGB32);
+    const int pixelFormat = image.format() == QImage::Format_RGB888 ? TJPF_RGB : TJPF_BGRX;
     TjHandle tj(true);
     if (!tj.h || image.isNull())
         return false;
     unsigned char *jpeg = nullptr;
     unsigned long size = 0;
-    if (tjCompress2(tj.h, image.constBits(), image.width(), int(image.bytesPerLine()), image.height(), TJPF_RGB,
+    if (tjCompress2(tj.h, image.constBits(), image.width(), int(image.bytesPerLine()), image.height(), pixelFormat,
                     &jpeg, &size, TJSAMP_420, quality, TJFLAG_FASTDCT)
         != 0) {
         tjFree(jpeg);

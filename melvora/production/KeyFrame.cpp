@@ -38,7 +38,7 @@ int captionPointSize(const QString &code, int resolutionIndex, int gp3Index)
 QImage render(const QImage &picture, QSize frame, const QColor &background, const Caption &caption,
               const QString &text)
 {
-    QImage out(frame, QImage::Format_RGB888);
+    QImage out(frame, QImage::Format_RGB32);
     out.fill(background);
     QPainter p(&out);
     if (!picture.isNull()) {

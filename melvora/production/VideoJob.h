@@ -54,11 +54,8 @@ struct VideoJob {
     QString errorLogFile;          // ErrorLog.txt
     QString closingPictureFolder;  // the shipped closing pictures
 
-    // Transition rendering: style of a stored transition name, and the frame
-    // at a progress of 0 ... 100. Both must be safe to call from several
-    // threads at once.
+    // Style of a stored transition name; the catalogue's resolution when empty.
     std::function<int(const QString &name)> styleOfName;
-    std::function<QImage(const QImage &from, const QImage &to, int style, int progress)> transitionFrame;
 
     bool german() const { return languageWord == u"GERMAN"; }
 };

@@ -4,6 +4,8 @@
 #include "JpegFile.h"
 #include "KeyFrame.h"
 #include "ProductionLog.h"
+#include "project/TransitionCatalogue.h"
+#include "render/TransitionRenderer.h"
 #include "util/ErrorLog.h"
 
 #include <QDir>
@@ -19,7 +21,7 @@ using namespace VideoFormats;
 namespace {
 
 constexpr int kTransitionFrames = 20;
-constexpr int kClosingStyle = 119;  // fade into the closing picture
+constexpr int kClosingStyle = transitions::kFade;  // fade into the closing picture
 
 // Feeds the frame list to the engine. The last file read is kept, so a still
 // repeated for seconds is read once and handed over as the same image.
@@ -79,30 +81,6 @@ private:
     QString m_lastFile;
     QImage m_image;
 };
-
-QImage fadeFrame(const QImage &from, const QImage &to, int style, int progress)
-{
-    if (style == 0)
-        return progress >= 100 ? to : from;
-    QImage out = from.convertToFormat(QImage::Format_RGB888);
-    const QImage b = to.convertToFormat(QImage::Format_RGB888);
-    const int a = progress * 256 / 100;
-    for (int y = 0; y < out.height(); ++y) {
-        uchar *d = out.scanLine(y);
-        const uchar *s = b.constScanLine(y);
-        for (int x = 0; x < out.width() * 3; ++x)
-            d[x] = uchar(d[x] + (((int(s[x]) - int(d[x])) * a) >> 8));
-    }
-    return out;
-}
-
-int defaultStyleOfName(const QString &name)
-{
-    const QString n = name.trimmed();
-    if (n.isEmpty() || n == u"deaktiviert" || n == u"deactivated")
-        return 0;
-    return kClosingStyle;
-}
 
 } // namespace
 
@@ -185,9 +163,7 @@ bool VideoProduction::start(const VideoJob &job)
         return false;
     m_job = job;
     if (!m_job.styleOfName)
-        m_job.styleOfName = defaultStyleOfName;
-    if (!m_job.transitionFrame)
-        m_job.transitionFrame = fadeFrame;
+        m_job.styleOfName = [](const QString &name) { return StyleOfName(name); };
     m_running = true;
     m_aborted = false;
     m_result = {};
@@ -250,18 +226,22 @@ bool VideoProduction::renderTransition(int position, int style)
         QImage image = JpegFile::load(file);
         if (image.isNull()) {
             errors.append(QStringLiteral("LoadFileException(CaptureForm.FormActivate): ") + file);
-            image = QImage(m_size, QImage::Format_RGB888);
+            image = QImage(m_size, QImage::Format_RGB32);
             image.fill(m_job.background);
         }
         return image.size() == m_size ? image : image.scaled(m_size);
     };
     const QImage from = load(position);
     const QImage to = load(position + 1);
+    TransitionRenderer renderer;
+    renderer.setStyle(style);
+    QImage frame;
     // The progress runs from 0 to 100; a frame is taken after every fifth step.
     for (int f = 1; f <= kTransitionFrames; ++f) {
         if (m_aborted)
             return true;
-        const QImage frame = m_job.transitionFrame(from, to, style, f * 5 - 1);
+        if (!renderer.render(from, to, f * 5 - 1, frame))
+            frame = to;
         if (!JpegFile::save(frame, encoderFile(FrameList::transitionFrameName(position, f)), 100))
             return false;
     }
