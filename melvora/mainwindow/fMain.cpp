@@ -4,6 +4,7 @@
 #include "app/AppContext.h"
 #include "app/AppTexts.h"
 #include "app/InstallTemplates.h"
+#include "util/TextFile.h"
 #include "util/UserDialogs.h"
 
 #include <QAction>
@@ -305,6 +306,25 @@ void TMainForm::buildWelcome()
     }
     v->addLayout(steps);
     v->addWidget(wrapped(Translate(7042)));
+
+    // A glimpse of the example slideshow: its thumbnails in show order.
+    const QString example = m_ctx.folders.slideshowRoot
+                            + (m_ctx.isGerman() ? QStringLiteral("Diashow_0001/") : QStringLiteral("Slideshow_0001/"));
+    auto *strip = new QHBoxLayout;
+    strip->setSpacing(8);
+    int shown = 0;
+    for (const QString &line : TextFile::readLines(example + QStringLiteral("Pictures.ini"))) {
+        const QPixmap thumb(example + QStringLiteral("_THUMB_") + line.section(u'|', 0, 0).trimmed());
+        if (thumb.isNull())
+            continue;
+        auto *l = new QLabel;
+        l->setPixmap(thumb);
+        strip->addWidget(l);
+        if (++shown == 6)
+            break;
+    }
+    strip->addStretch(1);
+    v->addLayout(strip);
     v->addStretch(1);
 }
 
