@@ -4,6 +4,7 @@
 #include "app/AppContext.h"
 #include "app/AppTexts.h"
 #include "app/InstallTemplates.h"
+#include "project/TransitionCatalogue.h"
 #include "util/TextFile.h"
 #include "util/UserDialogs.h"
 
@@ -398,7 +399,7 @@ QWidget *TMainForm::buildPicturePage()
     EffectsPanel = new QFrame;
     EffectsPanel->setObjectName(QStringLiteral("EffectsPanel"));
     EffectsPanel->setFrameShape(QFrame::StyledPanel);
-    EffectsPanel->setFixedWidth(170);
+    EffectsPanel->setFixedWidth(220);
     auto *ev = new QVBoxLayout(EffectsPanel);
     Label4 = wrapped(QString());
     Label5 = wrapped(QString());
@@ -410,10 +411,13 @@ QWidget *TMainForm::buildPicturePage()
     ev->addWidget(Label5);
     auto *transitions = new QListWidget;
     transitions->setObjectName(QStringLiteral("EffectsList"));
+    transitions->addItems(TransitionList(m_ctx.languageWord));
+    transitions->setWordWrap(true);
+    transitions->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ev->addWidget(transitions, 1);
     ImgFanwerden = new QLabel;
     ImgFanwerden->setPixmap(QPixmap(m_ctx.folders.programFolder + QStringLiteral("preview1.jpg"))
-                                .scaledToWidth(146, Qt::SmoothTransformation));
+                                .scaledToWidth(196, Qt::SmoothTransformation));
     ev->addWidget(ImgFanwerden);
     h->addWidget(EffectsPanel);
 
