@@ -70,12 +70,14 @@ int main(int argc, char **argv)
         TransitionRenderer renderer;
         std::vector<double> perStyle;
         std::vector<double> setup;
-        int worst = 0;
+        int worst = 0, worstSetup = 0;
         for (int style = 1; style <= transitions::kStyleCount; ++style) {
             renderer.setStyle(style);
             const auto s0 = Clock::now();
             renderer.render(from, to, 50, frame);
             setup.push_back(microseconds(Clock::now() - s0));
+            if (setup.back() > setup[worstSetup])
+                worstSetup = style - 1;
             std::vector<double> runs;
             for (int r = 0; r < repeats; ++r) {
                 const int progress = 4 + (r * 5) % 96;
@@ -88,7 +90,7 @@ int main(int argc, char **argv)
                 worst = style - 1;
         }
         out << QStringLiteral("%1 x %2: median %3 ms, slowest %4 ms (style %5 \"%6\"), memcpy %7 ms; "
-                              "first frame of a style (set-up) median %8 ms, max %9 ms\n")
+                              "first frame of a style (set-up) median %8 ms, max %9 ms (style %10)\n")
                    .arg(size.width())
                    .arg(size.height())
                    .arg(median(perStyle) / 1000, 0, 'f', 3)
@@ -97,7 +99,8 @@ int main(int argc, char **argv)
                    .arg(NameOfStyle(worst + 1, QStringLiteral("ENGLISH")))
                    .arg(median(copies) / 1000, 0, 'f', 3)
                    .arg(median(setup) / 1000, 0, 'f', 2)
-                   .arg(*std::max_element(setup.begin(), setup.end()) / 1000, 0, 'f', 2);
+                   .arg(setup[worstSetup] / 1000, 0, 'f', 2)
+                   .arg(worstSetup + 1);
         out.flush();
     }
     return 0;

@@ -18,12 +18,6 @@ inline quint32 mix(quint32 a, quint32 b, quint32 weight)
     return rb | ag;
 }
 
-inline quint32 mixChannel(quint32 a, quint32 b, int shift, quint32 weight)
-{
-    const quint32 ca = (a >> shift) & 0xFF, cb = (b >> shift) & 0xFF;
-    return ((ca * (256 - weight) + cb * weight) >> 8) << shift;
-}
-
 quint32 rampWeight(int pm, int start, int length)
 {
     return quint32(std::clamp((pm - start) * 256 / length, 0, 256));
@@ -40,7 +34,9 @@ void fade(const Frame &f, int pm)
     }
 }
 
-// Red changes first, then green, then blue, overlapping.
+// Red changes first, then green, then blue, overlapping. Three whole-pixel
+// mixes with the channels picked out afterwards run faster than one
+// channel at a time.
 void channelMix(const Frame &f, int pm)
 {
     const quint32 wr = rampWeight(pm, 0, 600), wg = rampWeight(pm, 200, 600), wb = rampWeight(pm, 400, 600);
@@ -48,8 +44,8 @@ void channelMix(const Frame &f, int pm)
         const quint32 *a = f.row(kFrom, y), *b = f.row(kTo, y);
         quint32 *o = f.outRow(y);
         for (int x = 0; x < f.w; ++x)
-            o[x] = mixChannel(a[x], b[x], 24, wg) | mixChannel(a[x], b[x], 16, wr) | mixChannel(a[x], b[x], 8, wg)
-                | mixChannel(a[x], b[x], 0, wb);
+            o[x] = (mix(a[x], b[x], wr) & 0x00FF0000u) | (mix(a[x], b[x], wg) & 0xFF00FF00u)
+                | (mix(a[x], b[x], wb) & 0x000000FFu);
     }
 }
 
