@@ -88,6 +88,11 @@ public:
     QString argument;          // first command-line argument: a picture folder
     QString localeName;
 
+    // Video timing: frames per second and the divisor of the transition
+    // capture; the video parts read them from here.
+    static constexpr int kFramesPerSecond = 25;
+    static constexpr int kTransitionCaptureDivisor = 12;
+
     // Session flags of the main window.
     bool modified = false;
     bool discard = false;

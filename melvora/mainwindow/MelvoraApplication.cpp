@@ -1,6 +1,6 @@
 #include "MelvoraApplication.h"
 
-#include "util/ErrorLog.h"
+#include "app/ExceptionLog.h"
 
 #include <exception>
 
@@ -13,12 +13,9 @@ bool MelvoraApplication::notify(QObject *receiver, QEvent *event)
 {
     try {
         return QApplication::notify(receiver, event);
-    } catch (const std::exception &e) {
-        if (m_log)
-            m_log->exception(e);
     } catch (...) {
         if (m_log)
-            m_log->exception(QStringLiteral("unknown exception"), QStringLiteral(" - Invalid Operation "));
+            LogUncaughtException(*m_log, std::current_exception());
     }
     return false;
 }

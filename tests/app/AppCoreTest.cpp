@@ -1,4 +1,5 @@
 #include "app/AppTexts.h"
+#include "app/ExceptionLog.h"
 #include "app/Edition.h"
 #include "app/FolderSetup.h"
 #include "app/PowerControl.h"
@@ -9,6 +10,8 @@
 #include "util/TextFile.h"
 
 #include "AppFixture.h"
+
+#include <stdexcept>
 
 TEST(Edition, DecidedByTheProgramFileName)
 {
@@ -232,4 +235,16 @@ TEST(PowerControl, ShutdownChoiceMapsToTheLogindAction)
     EXPECT_TRUE(ShutdownAfterProduction(2, p));
     EXPECT_FALSE(ShutdownAfterProduction(3, p));
     EXPECT_EQ(p.calls, (QStringList{"PowerOff", "Hibernate", "Suspend"}));
+}
+
+TEST(ExceptionLog, UncaughtExceptionsAreLoggedWithTheEditionsTitle)
+{
+    testsupport::TempFolder t;
+    ErrorLog log(t.file("ErrorLog.txt"), "Melvora");
+    LogUncaughtException(log, std::make_exception_ptr(std::out_of_range("index 9")));
+    LogUncaughtException(log, std::make_exception_ptr(42));
+    const QStringList lines = TextFile::readLines(t.file("ErrorLog.txt"));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].endsWith("Melvora: Exception: index 9 - Range Error ")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].endsWith("Melvora: Exception: unknown exception - Invalid Operation ")) << lines[1].toStdString();
 }
