@@ -92,6 +92,20 @@ TEST_P(EveryStyle, TwoRunsGiveTheSameBytes)
 
 INSTANTIATE_TEST_SUITE_P(Sizes, EveryStyle, testing::Values(QSize(160, 120), QSize(97, 61)));
 
+TEST(TransitionRenderer, TinyAndLopsidedFramesWork)
+{
+    for (QSize size : {QSize(1, 1), QSize(2, 3), QSize(3, 1), QSize(500, 4), QSize(5, 300)}) {
+        const QImage from = picture(size, false), to = picture(size, true);
+        TransitionRenderer renderer;
+        for (int style = 1; style <= kStyleCount; ++style) {
+            renderer.setStyle(style);
+            for (int progress : {1, 33, 66, 99})
+                ASSERT_EQ(renderer.render(from, to, progress).size(), size) << style;
+            EXPECT_TRUE(samePixels(renderer.render(from, to, 100), to)) << style;
+        }
+    }
+}
+
 TEST(TransitionRenderer, BarOnlyStylesDrawLikeTheirNamesakes)
 {
     const QImage from = picture({120, 90}, false), to = picture({120, 90}, true);
