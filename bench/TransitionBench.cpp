@@ -1,8 +1,10 @@
-// bench-transitions [REPEATS]
+// bench-transitions [REPEATS [all]]   ("all" also lists every style)
 //
 // Time of one transition frame per style at three frame sizes, on one core:
 // the median over all styles and the slowest style, beside one plain memcpy
-// of a frame as the floor. Masks and maps are worked out once per size and
+// of a frame as the floor. Each style's figure is the best of its runs, so
+// that other work on a shared machine does not decide which style looks
+// slowest. Masks and maps are worked out once per size and
 // style before timing (as the first of the 20 frames of a transition does).
 
 #include "project/TransitionCatalogue.h"
@@ -54,8 +56,9 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     QTextStream out(stdout);
     const int repeats = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
+    const bool listAll = argc > 2 && QByteArray(argv[2]) == "all";
     const QSize sizes[] = {{352, 288}, {720, 576}, {1920, 1080}};
-    out << "transition frame, one core, median of " << repeats << " runs per style\n";
+    out << "transition frame, one core, best of " << repeats << " runs per style\n";
     for (const QSize size : sizes) {
         const QImage from = ramp(size, 0), to = ramp(size, 77);
         QImage frame(size, QImage::Format_RGB32);
@@ -85,7 +88,14 @@ int main(int argc, char **argv)
                 renderer.render(from, to, progress, frame);
                 runs.push_back(microseconds(Clock::now() - t0));
             }
-            perStyle.push_back(median(runs));
+            perStyle.push_back(*std::min_element(runs.begin(), runs.end()));
+            if (listAll)
+                out << QStringLiteral("  %1 x %2 style %3: %4 ms, set-up %5 ms\n")
+                           .arg(size.width())
+                           .arg(size.height())
+                           .arg(style)
+                           .arg(perStyle.back() / 1000, 0, 'f', 3)
+                           .arg(setup.back() / 1000, 0, 'f', 2);
             if (perStyle.back() > perStyle[worst])
                 worst = style - 1;
         }
@@ -97,7 +107,7 @@ int main(int argc, char **argv)
                    .arg(perStyle[worst] / 1000, 0, 'f', 3)
                    .arg(worst + 1)
                    .arg(NameOfStyle(worst + 1, QStringLiteral("ENGLISH")))
-                   .arg(median(copies) / 1000, 0, 'f', 3)
+                   .arg(*std::min_element(copies.begin(), copies.end()) / 1000, 0, 'f', 3)
                    .arg(median(setup) / 1000, 0, 'f', 2)
                    .arg(setup[worstSetup] / 1000, 0, 'f', 2)
                    .arg(worstSetup + 1);

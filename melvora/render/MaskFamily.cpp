@@ -436,8 +436,11 @@ void renderMask(const Mask &mask, const Frame &f, int progress)
         const quint32 *a = f.row(kFrom, y);
         const quint32 *b = f.row(kTo, y);
         quint32 *o = f.outRow(y);
-        for (int x = 0; x < f.w; ++x)
-            o[x] = m[x] < threshold ? b[x] : a[x];
+        // Branch-free select: random masks would defeat branch prediction.
+        for (int x = 0; x < f.w; ++x) {
+            const quint32 pick = 0u - quint32(m[x] < threshold);
+            o[x] = (b[x] & pick) | (a[x] & ~pick);
+        }
     }
 }
 

@@ -112,8 +112,10 @@ void polarShape(const TransitionStyle &s, const Frame &f, int pm, const PolarMap
         const quint16 *angle = polar.angle.data() + base;
         const quint32 *a = f.row(kFrom, y), *b = f.row(kTo, y);
         quint32 *o = f.outRow(y);
-        for (int x = 0; x < f.w; ++x)
-            o[x] = radius[x] < table[angle[x] >> 4] ? b[x] : a[x];
+        for (int x = 0; x < f.w; ++x) {
+            const quint32 pick = 0u - quint32(radius[x] < table[angle[x] >> 4]);
+            o[x] = (b[x] & pick) | (a[x] & ~pick);
+        }
     }
 }
 

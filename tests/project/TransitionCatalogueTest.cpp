@@ -157,6 +157,7 @@ TEST(NameOfStyle, BarNames)
     EXPECT_EQ(NameOfStyle(176, en), u"Slide out from top");
     EXPECT_EQ(NameOfStyle(176, de), u"Aussliden von oben");
     EXPECT_EQ(NameOfStyle(119, QStringLiteral("ITALIAN")), u"Fade");
+    EXPECT_EQ(NameOfStyle(119, de), u"Übergang"); // the list entry, so a bar pick is a list name
     EXPECT_EQ(NameOfStyle(0, de), u"deaktiviert");
     EXPECT_TRUE(NameOfStyle(177, en).isEmpty());
     // A bar name written into a row leads back to a style of the same look.
