@@ -2,6 +2,7 @@
 // and for checking what the program reads and writes.
 
 #include "MakeCommand.h"
+#include "project/StoreCommands.h"
 
 #include <QCoreApplication>
 
@@ -12,6 +13,11 @@ namespace {
 
 // Each area contributes its commands here.
 constexpr MakeCommand kCommands[] = {
+    {"list", "list [--root FOLDER] [--language WORD]",
+     "List the slideshows of the slideshow root, then the next free folder name.", StoreCommands::list},
+    {"show", "show SLIDESHOW_FOLDER [--language WORD]",
+     "Print a slideshow as it loads: title and time, then one tab-separated line per picture.",
+     StoreCommands::show},
     {nullptr, nullptr, nullptr, nullptr},
 };
 

@@ -1,0 +1,103 @@
+#include "StoreCommands.h"
+
+#include "ProjectStore.h"
+#include "util/ErrorLog.h"
+#include "util/ScriptedDialogs.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace StoreCommands {
+
+namespace {
+
+struct Options {
+    QStringList words;
+    QString root;
+    QString language = QStringLiteral("GERMAN");
+    QString error;
+};
+
+Options parse(const QStringList &args)
+{
+    Options o;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &a = args.at(i);
+        if ((a == u"--root" || a == u"--language") && i + 1 < args.size()) {
+            (a == u"--root" ? o.root : o.language) = args.at(++i);
+        } else if (a.startsWith(u"--")) {
+            o.error = QStringLiteral("unknown option ") + a;
+        } else {
+            o.words << a;
+        }
+    }
+    o.language = o.language.toUpper();
+    return o;
+}
+
+bool isGerman(const Options &o)
+{
+    return o.language == u"GERMAN";
+}
+
+// The slideshow root the program itself uses for this language.
+QString defaultRoot(const Options &o)
+{
+    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return docs + (isGerman(o) ? QStringLiteral("/Eigene Diashows/") : QStringLiteral("/Slideshows/"));
+}
+
+QString withSlash(const QString &folder)
+{
+    return folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+} // namespace
+
+int list(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    const Options o = parse(args);
+    if (!o.error.isEmpty() || !o.words.isEmpty()) {
+        err << "usage: melvora-make list [--root FOLDER] [--language WORD]\n";
+        return 2;
+    }
+    Slideshow show;
+    StoreContext context;
+    context.slideshowRoot = withSlash(o.root.isEmpty() ? defaultRoot(o) : o.root);
+    context.german = isGerman(o);
+    ProjectStore store(show, context);
+    for (const QString &entry : store.ListProjects())
+        out << entry << "\n";
+    out << QFileInfo(store.NewProjectFolder()).fileName() << "\n";
+    return 0;
+}
+
+int show(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    const Options o = parse(args);
+    if (!o.error.isEmpty() || o.words.size() != 1) {
+        err << "usage: melvora-make show SLIDESHOW_FOLDER [--language WORD]\n";
+        return 2;
+    }
+    const QString folder = QDir(o.words.first()).absolutePath();
+    Slideshow show;
+    ScriptedDialogs dialogs;
+    StoreContext context;
+    context.slideshowRoot = withSlash(QFileInfo(folder).absolutePath());
+    context.german = isGerman(o);
+    context.dialogs = &dialogs;
+    ProjectStore store(show, context);
+    if (!store.LoadSlideshow(folder)) {
+        err << "melvora-make: no slideshow in " << folder << " (Diashow.ini missing)\n";
+        return 1;
+    }
+    out << show.title << "\t" << show.time << "\n";
+    for (const PictureEntry &p : show.pictures) {
+        out << p.GFilename << "\t" << QFileInfo(p.GPath).fileName() << "\t" << p.GEffect << "\t" << p.GTime
+            << "\t" << p.GDate << "\t" << p.GFileDate << "\t" << p.GQuality << "\t" << p.GText << "\n";
+    }
+    return 0;
+}
+
+} // namespace StoreCommands

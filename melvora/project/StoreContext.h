@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class ErrorLog;
+class UserDialogs;
+struct Slideshow;
+
+// What the project store needs from the running program. The main window
+// fills it from the application's folder set, language and edition; tests
+// and melvora-make fill it themselves.
+struct StoreContext {
+    QString slideshowRoot;     // ends in '/'
+    QString tempFolder;        // ends in '/'; re-encoded picture copies
+    bool german = true;        // German folder names and transition names
+    QString productName;       // window caption prefix
+    UserDialogs *dialogs = nullptr;
+    ErrorLog *errorLog = nullptr;
+    // Text number -> text of the translation table; empty when unset.
+    std::function<QString(int)> translate;
+    // The player program, a path or a file name in the slideshow root.
+    QString playerFile;
+    // Brings the player and its files into the slideshow root before a start.
+    std::function<void()> installTemplates;
+    // Fills the audio list of a loaded slideshow with checks and tags; the
+    // store's plain reading of Audio.ini when unset.
+    std::function<void(Slideshow &)> loadAudioList;
+
+    QString text(int number) const { return translate ? translate(number) : QString(); }
+    // "Zufall" or "Random", the transition name of a picture without one.
+    QString randomTransition() const
+    { return german ? QStringLiteral("Zufall") : QStringLiteral("Random"); }
+    QString folderPrefix() const
+    { return german ? QStringLiteral("Diashow_") : QStringLiteral("Slideshow_"); }
+};

@@ -1,0 +1,109 @@
+#include "Thumbnail.h"
+
+#include "ProjectFiles.h"
+#include "util/ErrorLog.h"
+#include "util/JpegIO.h"
+#include "util/TextFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+
+namespace Thumbnail {
+
+namespace {
+
+constexpr int kQuality = 90;
+constexpr int kLine = 2;
+
+QString bmpIntermediate(const QString &thumbPath)
+{
+    const QFileInfo fi(thumbPath);
+    return ProjectFiles::join(fi.path(), fi.completeBaseName() + QStringLiteral(".bmp"));
+}
+
+} // namespace
+
+QImage decodeSmall(const QString &picturePath)
+{
+    const QSize header = JpegIO::headerSizeOfFile(picturePath);
+    if (header.isValid() && header.height() > 0) {
+        const int w = std::max(1, header.width() * kHeight / header.height());
+        const QImage img = JpegIO::decodeFile(picturePath, QSize(w, kHeight));
+        if (!img.isNull())
+            return img;
+    }
+    QImageReader reader(picturePath);
+    reader.setAutoTransform(false);
+    return reader.read();
+}
+
+QString pathFor(const QString &picturePath)
+{
+    const QFileInfo fi(picturePath);
+    return ProjectFiles::join(fi.path(), QLatin1String(ProjectFiles::kThumbPrefix) + fi.fileName());
+}
+
+QImage render(const QImage &picture)
+{
+    if (picture.isNull() || picture.height() <= 0)
+        return {};
+    const int w = std::max(1, qRound(double(picture.width()) * kHeight / picture.height()));
+    QImage thumb = picture.convertToFormat(QImage::Format_RGB32)
+                       .scaled(w, kHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QPainter p(&thumb);
+    p.fillRect(0, kHeight - kLine, w, kLine, Qt::white);
+    p.fillRect(w - kLine, 0, kLine, kHeight, Qt::white);
+    return thumb;
+}
+
+bool ensure(const QString &picturePath)
+{
+    const QString thumbPath = pathFor(picturePath);
+    QFile::remove(bmpIntermediate(thumbPath));
+    if (QFileInfo::exists(thumbPath))
+        return true;
+    return write(picturePath, decodeSmall(picturePath));
+}
+
+bool write(const QString &picturePath, const QImage &picture)
+{
+    const QString thumbPath = pathFor(picturePath);
+    QFile::remove(bmpIntermediate(thumbPath));
+    const QImage thumb = render(picture);
+    if (thumb.isNull())
+        return false;
+    const QByteArray jpeg = JpegIO::encode(thumb, kQuality);
+    if (jpeg.isEmpty())
+        return false;
+    return TextFile::writeAtomic(thumbPath, jpeg);
+}
+
+QImage load(const QString &picturePath, ErrorLog *log)
+{
+    const QString thumbPath = pathFor(picturePath);
+    QImage img = JpegIO::decodeFile(thumbPath);
+    if (img.isNull() && log)
+        log->append(QStringLiteral("LoadFileException(MainForm.JpegToBmp): ") + thumbPath);
+    return img;
+}
+
+void purge(const QString &folder)
+{
+    const QDir dir(folder);
+    const QStringList thumbs = dir.entryList({QStringLiteral("_THUMB*")}, QDir::Files | QDir::Hidden);
+    for (const QString &name : thumbs) {
+        const QString prefix = QLatin1String(ProjectFiles::kThumbPrefix);
+        if (!name.startsWith(prefix, Qt::CaseInsensitive))
+            continue;
+        // The picture's name is what follows the prefix, taken whole: pictures
+        // whose names hold "__" or start with "_" keep their thumbnails.
+        const QString picture = name.mid(prefix.size());
+        if (picture.isEmpty() || !QFileInfo::exists(dir.filePath(picture)))
+            QFile::remove(dir.filePath(name));
+    }
+}
+
+} // namespace Thumbnail

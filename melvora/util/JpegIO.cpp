@@ -1,0 +1,138 @@
+#include "JpegIO.h"
+
+#include <QFile>
+
+#include <turbojpeg.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace JpegIO {
+
+namespace {
+
+struct HandleCloser {
+    void operator()(void *h) const { tjDestroy(h); }
+};
+using Handle = std::unique_ptr<void, HandleCloser>;
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+// The header is near the start of the file unless a large EXIF block or
+// embedded preview precedes it, so read a little first and more on demand.
+QByteArray readHead(const QString &path, qint64 bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.read(bytes);
+}
+
+bool readHeader(tjhandle h, const QByteArray &jpeg, int *w, int *ht)
+{
+    int subsamp = 0, colorspace = 0;
+    return tjDecompressHeader3(h, reinterpret_cast<const unsigned char *>(jpeg.constData()),
+                               static_cast<unsigned long>(jpeg.size()), w, ht, &subsamp,
+                               &colorspace) == 0;
+}
+
+} // namespace
+
+bool looksLikeJpeg(const QByteArray &bytes)
+{
+    return bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xFF
+        && static_cast<unsigned char>(bytes[1]) == 0xD8 && static_cast<unsigned char>(bytes[2]) == 0xFF;
+}
+
+QSize headerSize(const QByteArray &jpeg)
+{
+    if (!looksLikeJpeg(jpeg))
+        return {};
+    Handle h(tjInitDecompress());
+    int w = 0, ht = 0;
+    if (!h || !readHeader(h.get(), jpeg, &w, &ht))
+        return {};
+    return QSize(w, ht);
+}
+
+QSize headerSizeOfFile(const QString &path)
+{
+    QByteArray head = readHead(path, 64 * 1024);
+    if (!looksLikeJpeg(head))
+        return {};
+    QSize size = headerSize(head);
+    if (!size.isValid())
+        size = headerSize(readFile(path));
+    return size;
+}
+
+QImage decode(const QByteArray &jpeg, QSize minSize)
+{
+    if (!looksLikeJpeg(jpeg))
+        return {};
+    Handle h(tjInitDecompress());
+    int w = 0, ht = 0;
+    if (!h || !readHeader(h.get(), jpeg, &w, &ht) || w <= 0 || ht <= 0)
+        return {};
+
+    int outW = w, outH = ht;
+    if (minSize.isValid() && !minSize.isEmpty()) {
+        int count = 0;
+        const tjscalingfactor *factors = tjGetScalingFactors(&count);
+        // Factors come largest first; keep the last (smallest) that is big enough.
+        for (int i = 0; i < count; ++i) {
+            const tjscalingfactor f = factors[i];
+            const int sw = TJSCALED(w, f), sh = TJSCALED(ht, f);
+            if (sw >= minSize.width() && sh >= minSize.height() && sw * sh < outW * outH) {
+                outW = sw;
+                outH = sh;
+            }
+        }
+    }
+
+    QImage image(outW, outH, QImage::Format_RGB32);
+    if (image.isNull())
+        return {};
+    const int rc = tjDecompress2(h.get(), reinterpret_cast<const unsigned char *>(jpeg.constData()),
+                                 static_cast<unsigned long>(jpeg.size()), image.bits(), outW,
+                                 static_cast<int>(image.bytesPerLine()), outH, TJPF_BGRX,
+                                 0);
+    // A warning (truncated data, extraneous bytes) still leaves a usable
+    // picture; only a hard error fails.
+    if (rc != 0 && tjGetErrorCode(h.get()) == TJERR_FATAL)
+        return {};
+    return image;
+}
+
+QImage decodeFile(const QString &path, QSize minSize)
+{
+    return decode(readFile(path), minSize);
+}
+
+QByteArray encode(const QImage &image, int quality)
+{
+    if (image.isNull())
+        return {};
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    Handle h(tjInitCompress());
+    if (!h)
+        return {};
+    unsigned char *buffer = nullptr;
+    unsigned long size = 0;
+    const int rc = tjCompress2(h.get(), rgb.constBits(), rgb.width(),
+                               static_cast<int>(rgb.bytesPerLine()), rgb.height(), TJPF_BGRX,
+                               &buffer, &size, TJSAMP_422, std::clamp(quality, 1, 100), 0);
+    QByteArray out;
+    if (rc == 0)
+        out = QByteArray(reinterpret_cast<const char *>(buffer), static_cast<qsizetype>(size));
+    tjFree(buffer);
+    return out;
+}
+
+} // namespace JpegIO

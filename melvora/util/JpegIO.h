@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+// JPEG reading and writing over libjpeg-turbo. Pictures of many megapixels
+// are decoded at a reduced DCT scale when only a small copy is needed, which
+// is several times faster than decoding in full and scaling down.
+namespace JpegIO {
+
+// Width and height from the JPEG header, without decoding; an invalid size
+// when the data is not a JPEG the library understands.
+QSize headerSize(const QByteArray &jpeg);
+QSize headerSizeOfFile(const QString &path);
+
+// True when the bytes start like a JPEG stream (SOI marker).
+bool looksLikeJpeg(const QByteArray &bytes);
+
+// Decodes to Format_RGB32. With a valid minSize the decoder picks the
+// smallest DCT scale (1/8 ... 1) whose result is still at least minSize in
+// both directions; otherwise the picture is decoded in full. A null image
+// when decoding fails.
+QImage decode(const QByteArray &jpeg, QSize minSize = {});
+QImage decodeFile(const QString &path, QSize minSize = {});
+
+// Encodes as 24-bit JPEG with 4:2:2 chroma subsampling; quality 1 ... 100.
+// An empty array when encoding fails.
+QByteArray encode(const QImage &image, int quality);
+
+} // namespace JpegIO
