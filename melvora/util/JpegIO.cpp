@@ -56,7 +56,7 @@ QSize headerSize(const QByteArray &jpeg)
         return {};
     Handle h(tjInitDecompress());
     int w = 0, ht = 0;
-    if (!h || !readHeader(h.get(), jpeg, &w, &ht))
+    if (!h || !readHeader(h.get(), jpeg, &w, &ht) || w <= 0 || ht <= 0)
         return {};
     return QSize(w, ht);
 }

@@ -1,0 +1,85 @@
+// JPEG reading and writing over libjpeg-turbo, on real JPEG streams.
+
+#include "util/JpegIO.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+
+#include <turbojpeg.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QImage pattern(int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    QPainter p(&img);
+    p.fillRect(img.rect(), QColor(30, 120, 200));
+    p.fillRect(0, 0, w / 2, h / 2, QColor(250, 200, 40));
+    return img;
+}
+
+int subsamplingOf(const QByteArray &jpeg)
+{
+    tjhandle h = tjInitDecompress();
+    int w = 0, ht = 0, sub = -1, cs = 0;
+    tjDecompressHeader3(h, reinterpret_cast<const unsigned char *>(jpeg.constData()), jpeg.size(), &w, &ht, &sub,
+                        &cs);
+    tjDestroy(h);
+    return sub;
+}
+
+} // namespace
+
+TEST(JpegIO, EncodesWith422AndReadsTheHeaderSize)
+{
+    const QByteArray jpeg = JpegIO::encode(pattern(640, 480), 90);
+    ASSERT_TRUE(JpegIO::looksLikeJpeg(jpeg));
+    EXPECT_EQ(subsamplingOf(jpeg), TJSAMP_422);
+    EXPECT_EQ(JpegIO::headerSize(jpeg), QSize(640, 480));
+    // The header alone is enough for the size.
+    EXPECT_EQ(JpegIO::headerSize(jpeg.left(700)), QSize(640, 480));
+
+    const QImage back = JpegIO::decode(jpeg);
+    ASSERT_EQ(back.size(), QSize(640, 480));
+    const QColor c = back.pixelColor(100, 100);
+    EXPECT_NEAR(c.red(), 250, 6);
+    EXPECT_NEAR(c.green(), 200, 6);
+    EXPECT_NEAR(c.blue(), 40, 8);
+}
+
+struct ScaleCase {
+    int w, h;
+    QSize min;
+    QSize expected;
+};
+
+class JpegScale : public testing::TestWithParam<ScaleCase> {};
+
+TEST_P(JpegScale, SmallestDctScaleThatIsStillBigEnough)
+{
+    const ScaleCase c = GetParam();
+    const QImage img = JpegIO::decode(JpegIO::encode(pattern(c.w, c.h), 80), c.min);
+    EXPECT_EQ(img.size(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, JpegScale, testing::Values(
+    ScaleCase{4000, 3000, QSize(93, 70), QSize(500, 375)},    // 1/8
+    ScaleCase{4000, 3000, QSize(600, 400), QSize(1000, 750)}, // 1/4 is 1000 x 750; 3/8 would be larger
+    ScaleCase{800, 600, QSize(700, 500), QSize(700, 525)},    // 7/8
+    ScaleCase{800, 600, QSize(801, 10), QSize(800, 600)},     // never enlarged
+    ScaleCase{800, 600, QSize(), QSize(800, 600)}));
+
+TEST(JpegIO, DamagedDataGivesNoPicture)
+{
+    EXPECT_TRUE(JpegIO::decode("not a jpeg").isNull());
+    EXPECT_FALSE(JpegIO::headerSize("\xFF\xD8\xFF\xE0 junk").isValid());
+    EXPECT_TRUE(JpegIO::decode(QByteArray("\xFF\xD8\xFF\xE0", 4) + QByteArray(100, 'x')).isNull());
+    EXPECT_TRUE(JpegIO::decodeFile("/nonexistent/x.jpg").isNull());
+    EXPECT_TRUE(JpegIO::encode(QImage(), 90).isEmpty());
+    // A cut-off stream still gives its picture, as far as it goes.
+    const QByteArray jpeg = JpegIO::encode(pattern(320, 240), 90);
+    EXPECT_EQ(JpegIO::decode(jpeg.left(jpeg.size() * 2 / 3)).size(), QSize(320, 240));
+}
