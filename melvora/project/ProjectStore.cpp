@@ -5,9 +5,17 @@
 #include "ProjectFiles.h"
 #include "ProjectList.h"
 #include "Thumbnail.h"
+#include "TransitionCatalogue.h"
 #include "util/ErrorLog.h"
 
 #include <QFileInfo>
+
+QString StoreContext::randomTransition() const
+{
+    static const QString german = TransitionList(QStringLiteral("GERMAN")).value(1);
+    static const QString english = TransitionList(QStringLiteral("ENGLISH")).value(1);
+    return this->german ? german : english;
+}
 
 ProjectStore::ProjectStore(Slideshow &show, StoreContext context)
     : m_show(show), m_context(std::move(context))

@@ -29,9 +29,9 @@ struct StoreContext {
     std::function<void(Slideshow &)> loadAudioList;
 
     QString text(int number) const { return translate ? translate(number) : QString(); }
-    // "Zufall" or "Random", the transition name of a picture without one.
-    QString randomTransition() const
-    { return german ? QStringLiteral("Zufall") : QStringLiteral("Random"); }
+    // The second entry of the transition list ("Zufall" or "Random"): the
+    // transition of a new picture and of a picture without one.
+    QString randomTransition() const;
     QString folderPrefix() const
     { return german ? QStringLiteral("Diashow_") : QStringLiteral("Slideshow_"); }
 };
