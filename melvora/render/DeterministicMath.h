@@ -35,7 +35,9 @@ inline double atanUnit(double r)
     const double z = r / (1.0 + std::sqrt(1.0 + r * r));
     const double z2 = z * z;
     double term = z, sum = z;
-    for (int n = 1; n <= 12; ++n) {
+    // |z| <= tan(pi/8): eight terms leave an error below 1e-7, far under
+    // what the 16-bit masks can tell apart.
+    for (int n = 1; n <= 8; ++n) {
         term *= -z2;
         sum += term / double(2 * n + 1);
     }

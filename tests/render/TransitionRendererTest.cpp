@@ -174,6 +174,14 @@ TEST(TransitionRenderer, RefusesPicturesOfDifferentSizesAndConvertsOtherFormats)
     ASSERT_TRUE(renderer.render(from, to, 100, out));
     EXPECT_EQ(out.format(), QImage::Format_RGB32);
     EXPECT_TRUE(samePixels(out, picture({30, 20}, true)));
+
+    // Premultiplied pictures stay premultiplied.
+    const QImage a = picture({30, 20}, false).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage b = picture({30, 20}, true).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    renderer.setStyle(169);
+    ASSERT_TRUE(renderer.render(a, b, 100, out));
+    EXPECT_EQ(out.format(), QImage::Format_ARGB32_Premultiplied);
+    EXPECT_TRUE(samePixels(out, b));
 }
 
 TEST(TransitionStyles, RegistryHasOneEntryPerStyleWithAUniqueId)
