@@ -2,6 +2,7 @@
 // and for checking what the program reads and writes.
 
 #include "MakeCommand.h"
+#include "audio/AudioInfoCommand.h"
 #include "project/StoreCommands.h"
 
 #include <QCoreApplication>
@@ -18,6 +19,7 @@ constexpr MakeCommand kCommands[] = {
     {"show", "show SLIDESHOW_FOLDER [--language WORD]",
      "Print a slideshow as it loads: title and time, then one tab-separated line per picture.",
      StoreCommands::show},
+    {"info", "info FILE", "Show what the program reads from an MP3, WMA or WAV file.", RunAudioInfoCommand},
     {nullptr, nullptr, nullptr, nullptr},
 };
 
