@@ -17,7 +17,7 @@ QByteArray ByteSource::read(qint64 offset, qint64 n)
 FileSource::FileSource(const QString &path)
     : m_file(path)
 {
-    if (m_file.open(QIODevice::ReadOnly))
+    if (!path.isEmpty() && m_file.open(QIODevice::ReadOnly))
         m_size = m_file.size();
 }
 
