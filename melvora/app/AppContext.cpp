@@ -147,3 +147,11 @@ void AppContext::SessionEnd()
     if (saveOpenSlideshow && !projectFolder.isEmpty() && !discard)
         saveOpenSlideshow();
 }
+
+bool AppContext::RunSlideshowPlayer(int slideshowIndex)
+{
+    InstallTemplates(folders, languageWord, melvoraEdition, desktopFolder);
+    if (!runProgram)
+        return false;
+    return RunPlayer(PlayerStartFor(folders, languageWord, melvoraEdition, slideshowIndex), runProgram);
+}

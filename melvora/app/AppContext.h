@@ -3,6 +3,7 @@
 #include "Edition.h"
 #include "FolderSet.h"
 #include "FolderSetup.h"
+#include "PlayerInterface.h"
 #include "PowerControl.h"
 #include "ProgramSettings.h"
 #include "TranslationTable.h"
@@ -71,6 +72,11 @@ public:
     // Before the system ends the session.
     void SessionEnd();
 
+    // Refreshes the templates and runs the slideshow player on the entry
+    // slideshowIndex of the selection list (0 from the menu), waiting until
+    // it ends. Every start of the player goes through here.
+    bool RunSlideshowPlayer(int slideshowIndex);
+
     // Start-up state.
     bool melvoraEdition = false;
     QString languageWord = Language::German;
@@ -104,4 +110,5 @@ public:
     std::function<bool()> productionRunning;          // production window visible and encoding
     std::function<void()> stopProduction;
     std::function<bool(const QString &program)> restartProgram;  // starts the program file again
+    ProgramRunner runProgram;                         // starts a program and waits for its end
 };

@@ -145,3 +145,21 @@ TEST(PlayerStart, FromTheSlideshowRootWithOneDecimalParameter)
     }));
     EXPECT_EQ(seen, (QStringList{f.slideshowRoot + "Slideshow-Player", "0", f.slideshowRoot}));
 }
+
+TEST(PlayerStart, RunningThePlayerRefreshesTheTemplatesFirst)
+{
+    FreshAccount account;
+    AppContext ctx;
+    ScriptedDialogs dialogs;
+    ctx.dialogs = &dialogs;
+    account.start(ctx, "Lumetra", "en_US");
+    QDir(ctx.folders.slideshowRoot + "Slideshow_0001").removeRecursively();
+    QStringList seen;
+    ctx.runProgram = [&](const QString &p, const QStringList &a, const QString &w) {
+        seen << p << a << w;
+        return QFileInfo(p).isExecutable();
+    };
+    EXPECT_TRUE(ctx.RunSlideshowPlayer(3));
+    EXPECT_EQ(seen, (QStringList{ctx.folders.slideshowRoot + "Slideshow-Player", "3", ctx.folders.slideshowRoot}));
+    EXPECT_TRUE(QFileInfo(ctx.folders.slideshowRoot + "Slideshow_0001/Diashow.ini").exists());
+}
