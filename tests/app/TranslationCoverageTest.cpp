@@ -36,3 +36,14 @@ TEST(TranslationTable, EveryNumberTheCodeUsesIsInEveryLanguage)
     }
     EXPECT_TRUE(problems.isEmpty()) << "data/Language.ini:\n" << problems.join("\n").toStdString();
 }
+
+// The table is code page 1252 with CR LF like every settings file; a copy
+// saved as UTF-8 by an editor would show "Ã¼" instead of "ü".
+TEST(TranslationTable, ShippedTableIsCodePage1252WithCrLf)
+{
+    const QByteArray bytes = testsupport::readFile(QStringLiteral(MELVORA_SOURCE_DIR) + "/data/Language.ini");
+    ASSERT_FALSE(bytes.isEmpty());
+    static const QRegularExpression utf8(QStringLiteral("\\xC3[\\x80-\\xBF]"));
+    EXPECT_FALSE(QString::fromLatin1(bytes).contains(utf8)) << "data/Language.ini looks like UTF-8";
+    EXPECT_EQ(bytes.count("\n"), bytes.count("\r\n")) << "data/Language.ini needs CR LF line ends";
+}
