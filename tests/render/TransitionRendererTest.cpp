@@ -198,3 +198,33 @@ TEST(TransitionStyles, RegistryHasOneEntryPerStyleWithAUniqueId)
 }
 
 } // namespace
+
+namespace {
+
+// Frames pinned by their SHA-256: styles built on square roots, angles,
+// sines and the seeded random source. A machine that computes any of them
+// differently fails here instead of making videos whose transitions differ
+// from the previews made elsewhere.
+TEST(TransitionRenderer, PinnedFramesAreTheSameOnEveryMachine)
+{
+    const QImage from = picture({97, 61}, false), to = picture({97, 61}, true);
+    const std::pair<int, const char *> pinned[] = {
+        {84, "6669720514fd023503684d7ba2602ed82da1f944e83de9b61c0db12d50f35a45"},
+        {116, "02e68f8853602f8451556073487ad755ebf830df0fa8aa755a4025243cd13897"},
+        {120, "199196842bab53ac742afff3e8ba88b58bd4d851a329da988a7249173d321520"},
+        {151, "72180181d57e716e6be805a415335e1846e816361ffb092878401ad358a08583"},
+        {153, "c6cd34076e7292f58d126391e0ffe149e194b3f2593f935c26d24afc3d52d98b"},
+        {169, "dd20b6d0a1abd2dbc5cb460dfae55dac7d2844c8a9044b02e08719d29edfbcb1"},
+        {65, "98919fbf6677816917089a684dd1992e4202218f0485da1d91c0f4e16bff7b34"},
+        {119, "67fe45ead88e89227bb01da197d02f3136e730352fcef4ec94fa4af482abd96f"},
+        {172, "be081b17cc0a0ffe3e99ed5c0e3f7d08c2443bb4d88c6d18b89ec201a15119b9"},
+        {31, "83a1d3ba8d2283f54cbb615197034d6918bfe9c308ff12723debb9a8c698c731"},
+    };
+    TransitionRenderer renderer;
+    for (const auto &[style, hex] : pinned) {
+        renderer.setStyle(style);
+        EXPECT_EQ(digest(renderer.render(from, to, 37)).toHex().toStdString(), std::string(hex)) << style;
+    }
+}
+
+} // namespace
