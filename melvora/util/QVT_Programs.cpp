@@ -176,8 +176,3 @@ bool CreateShellLink(const QString &target, const QString &linkFile, const QStri
     // Desktops start only launchers that are marked executable.
     return QFile::setPermissions(file, QFile::permissions(file) | QFile::ExeOwner | QFile::ExeUser);
 }
-
-bool IsVistaOrLater()
-{
-    return true;
-}

@@ -38,6 +38,3 @@ bool CreateShellLink(const QString &target, const QString &linkFile, const QStri
 
 // The launcher file name CreateShellLink writes for linkFile.
 QString ShellLinkFileName(const QString &linkFile);
-
-// The program runs on a system at least as capable as Vista: always true.
-bool IsVistaOrLater();

@@ -1,4 +1,5 @@
 #include "util/QVT_Programs.h"
+#include "util/QVT_System.h"
 #include "util/ScriptedDialogs.h"
 
 #include "TestSupport.h"
@@ -139,7 +140,16 @@ TEST(Programs, CreateShellLinkForDocumentsAndBadInput)
     const QString prog = script(dir, "50% Rabatt/run.sh", "true\n");
     ASSERT_TRUE(CreateShellLink(prog, dir.file("Rabatt.desktop"), ""));
     EXPECT_TRUE(QString::fromUtf8(dir.read("Rabatt.desktop")).contains("/50%% Rabatt/run.sh\"\n"));
+}
+
+TEST(Programs, SystemQuestions)
+{
     EXPECT_TRUE(IsVistaOrLater());
+    EXPECT_FALSE(IsCompositionEnabled());
+    QFont font("Nonexistent Test Font", 31);
+    UseIconTitleFont(font);
+    EXPECT_FALSE(font.family().isEmpty());
+    EXPECT_NE(font.pointSize(), 31);
 }
 
 #include "ProgramsTest.moc"
