@@ -1,5 +1,7 @@
 #include "CheckAudioForm.h"
 
+#include "app/AppContext.h"
+
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -79,6 +81,15 @@ void CheckAudioForm::refresh()
     m_mp3Panel->setVisible(m_check.mp3Panel().visible);
     m_wavePanel->setVisible(m_check.wavePanel().visible);
     m_heading->setText(m_check.heading());
+}
+
+void CheckAudioForm::prepare(const AppContext &app, const QString &durationCaption)
+{
+    setLanguage(app.languageWord);
+    setProgramPicture(QPixmap(app.branding.programPicturePath()));
+    const QString close = app.Translate(6400);
+    setCloseCaption(close.isEmpty() ? QStringLiteral("Schließen") : close);
+    setDurationCaption(durationCaption);
 }
 
 void CheckAudioForm::setLanguage(const QString &languageWord)

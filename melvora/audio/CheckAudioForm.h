@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QHash>
 
+class AppContext;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -19,6 +20,12 @@ public:
 
     // The examination, also used without showing the window.
     AudioCheck &check() { return m_check; }
+
+    // Everything the window takes from the running program before it is
+    // shown: yes/no texts by language, the edition's program picture, the
+    // close button's text, and the caption of the audio list's duration
+    // column for both duration rows.
+    void prepare(const AppContext &app, const QString &durationCaption);
 
     void setLanguage(const QString &languageWord);
     void setDurationCaption(const QString &caption);

@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 
 #include "audio/AudioCheck.h"
+#include "app/AppContext.h"
 #include "audio/CheckAudioForm.h"
 #include "util/ScriptedDialogs.h"
 
@@ -195,6 +196,33 @@ TEST(CheckAudioForm, ShowsThePanelOfTheFile)
     EXPECT_EQ(help.count(), 1);
     QTest::mouseClick(form.findChild<QPushButton *>("CloseBtn"), Qt::LeftButton);
     EXPECT_FALSE(form.isVisible());
+}
+
+TEST(CheckAudioForm, TakesTextsAndPictureFromTheProgram)
+{
+    TempFolder dir;
+    QImage picture(40, 60, QImage::Format_RGB32);
+    picture.fill(Qt::darkBlue);
+    ASSERT_TRUE(picture.save(dir.file("m_program.png")));
+    ASSERT_TRUE(dir.write("w.wav", wav(2, 44100, 16, 1000)));
+
+    for (const auto &[word, table, close, yes, fileSize] :
+         {std::tuple{"GERMAN", "", "Schließen", "Ja", "Dateigröße: "},
+          std::tuple{"ENGLISH", "[ENGLISH]\r\n6400=Close\r\n", "Close", "Yes", "File size:"}}) {
+        AppContext app;
+        app.languageWord = word;
+        app.translations.setLanguage(word);
+        app.translations.setText(table);
+        app.branding.pictureFolder = dir.path() + "/";
+        CheckAudioForm form(nullptr);
+        form.prepare(app, "Dauer");
+        form.showFor(dir.file("w.wav"));
+        EXPECT_EQ(form.findChild<QPushButton *>("CloseBtn")->text(), close);
+        EXPECT_EQ(form.findChild<QLabel *>("ValidWavText")->text(), yes);
+        EXPECT_EQ(form.check().wavePanel().fields[4].label, fileSize);
+        EXPECT_EQ(form.check().wavePanel().fields[0].label, "Dauer: ");
+        EXPECT_EQ(form.findChild<QLabel *>("Image1")->pixmap().size(), QSize(40, 60));
+    }
 }
 
 // ---- melvora-make info ----------------------------------------------------

@@ -25,6 +25,15 @@ def frames(rate, channels, kbps, seconds):
             return f.read()
 
 
+def encoded(args, suffix):
+    with tempfile.TemporaryDirectory() as tmp:
+        out = os.path.join(tmp, "f" + suffix)
+        subprocess.run(["ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=0.2"]
+                       + args + ["-fflags", "+bitexact", out], check=True)
+        with open(out, "rb") as f:
+            return f.read()
+
+
 def synchsafe(n):
     return bytes([(n >> 21) & 0x7F, (n >> 14) & 0x7F, (n >> 7) & 0x7F, n & 0x7F])
 
@@ -70,6 +79,16 @@ def main():
     vbri = b"VBRI" + struct.pack(">HHH", 1, 0, 75) + struct.pack(">II", count * 104, count)
     first[36:36 + len(vbri)] = vbri
     write("vbri.mp3", bytes(first) + std[length:])
+
+    # The ASF header of a WMA file without its audio packets: what the
+    # reader looks at, and a seed for fuzzing it.
+    wma = encoded(["-ac", "2", "-ar", "44100", "-c:a", "wmav2", "-b:a", "64k",
+                   "-metadata", "title=Kurz", "-metadata", "WM/AlbumTitle=Probe"], ".wma")
+    header_size = struct.unpack("<Q", wma[16:24])[0]
+    write("header_only.wma", wma[:header_size])
+
+    # A short canonical WAV file.
+    write("short.wav", encoded(["-ac", "2", "-ar", "44100", "-t", "0.01", "-c:a", "pcm_s16le"], ".wav"))
 
 
 if __name__ == "__main__":
