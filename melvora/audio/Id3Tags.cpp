@@ -177,8 +177,10 @@ Id3v2Tag ReadId3v2Tag(ByteSource &source)
         tag.size += 10;
 
     const bool unsynchronised = tag.flags & 0x80;
-    // Only the tag's bytes that the file really holds are read.
-    QByteArray body = source.read(10, tag.size - 10);
+    // Only the tag's bytes that the file really holds are read, and no more
+    // than a generous cover picture needs: the text frames come first.
+    constexpr qint64 kMaxTagBytes = 32 * 1024 * 1024;
+    QByteArray body = source.read(10, std::min(tag.size - 10, kMaxTagBytes));
     if (unsynchronised && tag.version < 4)
         body = resynchronise(body);
     const auto *b = bytes::u(body.constData());

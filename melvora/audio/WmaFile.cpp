@@ -2,6 +2,7 @@
 
 #include "Id3Tags.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -130,17 +131,18 @@ bool ReadWma(ByteSource &source, TWMAfile &wma)
     if (!source.readExact(0, guid, 16) || !same(guid, kHeaderObject))
         return false;
     Cursor head(source, 16);
-    head.skip(8);
+    const qint64 headerSize = head.u32();
+    head.skip(4);
     const quint32 objectCount = head.u32();
     head.skip(2);
     if (!head.ok())
         return false;
 
     qint64 pos = head.pos();
-    QString trackText;
-    // Each object takes at least its 24 header bytes, so a made-up count
-    // ends at the end of the file.
-    for (quint32 i = 0; i < objectCount && pos + 24 <= source.size(); ++i) {
+    // The objects lie inside the header object, and each takes at least its
+    // own 24 header bytes, so a made-up count ends with the header.
+    const qint64 end = std::min(source.size(), headerSize);
+    for (quint32 i = 0; i < objectCount && pos + 24 <= end; ++i) {
         if (!source.readExact(pos, guid, 16))
             return false;
         Cursor c(source, pos + 16);
