@@ -39,13 +39,16 @@ QStringList clippedTexts(QWidget *root)
     for (QWidget *w : root->findChildren<QWidget *>()) {
         if (!w->isVisibleTo(root) || w->width() <= 0)
             continue;
+        // A parent that is too small cuts its children off.
+        const int visible = w->visibleRegion().boundingRect().width();
+        const bool cut = visible < qMin(w->width(), w->sizeHint().width());
         if (auto *l = qobject_cast<QLabel *>(w)) {
             if (l->text().isEmpty() || !l->pixmap().isNull())
                 continue;
-            if (l->wordWrap() ? l->height() < l->heightForWidth(l->width()) : l->width() < l->sizeHint().width())
+            if (cut || (l->wordWrap() ? l->height() < l->heightForWidth(l->width()) : l->width() < l->sizeHint().width()))
                 out << name(l, l->text());
         } else if (auto *b = qobject_cast<QAbstractButton *>(w)) {
-            if (!b->text().isEmpty() && b->width() < b->sizeHint().width())
+            if (!b->text().isEmpty() && (cut || b->width() < b->sizeHint().width()))
                 out << name(b, b->text());
         } else if (auto *g = qobject_cast<QGroupBox *>(w)) {
             if (g->width() < g->fontMetrics().horizontalAdvance(g->title()) + 16)
@@ -103,7 +106,7 @@ TEST_P(MainWindowLook, NoTextIsClippedAt1024x768)
     QDir().mkpath(shots);
     const QString base = shots + QString("%1-%2").arg(p.program, p.word);
     const bool keep = QString(p.word) == "GERMAN" || QString(p.word) == "ENGLISH";
-    EXPECT_EQ(clippedTexts(&f), QStringList()) << "start panel";
+    EXPECT_EQ(clippedTexts(&f).join("\n").toStdString(), "") << "start panel";
     if (keep)
         f.grab().save(base + "-start.png");
 
@@ -111,7 +114,7 @@ TEST_P(MainWindowLook, NoTextIsClippedAt1024x768)
     for (int page = 0; page < 4; ++page) {
         f.SlideshowPageControl->setCurrentIndex(page);
         QApplication::processEvents();
-        EXPECT_EQ(clippedTexts(&f), QStringList()) << "page " << page;
+        EXPECT_EQ(clippedTexts(&f).join("\n").toStdString(), "") << "page " << page;
         if (keep && (page == 0 || page == 2))
             f.grab().save(base + QString("-step%1.png").arg(page + 1));
     }
