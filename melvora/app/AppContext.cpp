@@ -5,6 +5,8 @@
 #include "StartupFiles.h"
 #include "AppTexts.h"
 #include "util/IniFile.h"
+#include "util/QVT_Colors.h"
+#include "util/QVT_Programs.h"
 #include "util/UserDialogs.h"
 
 #include <QDir>
@@ -14,18 +16,14 @@
 
 namespace {
 
-// "#RRGGBB" to a colour number with red in the lowest byte.
-bool parseHexColor(const QString &text, int *color)
+// "#RRGGBB" to a colour number; anything else leaves the default.
+void readHexColor(const QString &text, int *color)
 {
     const QString t = text.trimmed();
-    if (t.size() != 7 || !t.startsWith(u'#'))
-        return false;
-    bool ok = false;
-    const uint rgb = t.mid(1).toUInt(&ok, 16);
-    if (!ok)
-        return false;
-    *color = int(((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16));
-    return true;
+    if (!t.startsWith(u'#'))
+        return;
+    if (const std::optional<int> c = HexToColorPlain(t.mid(1)))
+        *color = *c;
 }
 
 } // namespace
@@ -37,8 +35,8 @@ GradientColors ReadColorsIni(const QString &path)
         return c;
     const IniFile ini(path);
     const QString S = QStringLiteral("SETTINGS");
-    parseHexColor(ini.ReadString(S, QStringLiteral("StartColor")), &c.startColor);
-    parseHexColor(ini.ReadString(S, QStringLiteral("EndColor")), &c.endColor);
+    readHexColor(ini.ReadString(S, QStringLiteral("StartColor")), &c.startColor);
+    readHexColor(ini.ReadString(S, QStringLiteral("EndColor")), &c.endColor);
     c.xlStyle = ini.ReadString(S, QStringLiteral("XLStyle"), QStringLiteral("FALSE")).toUpper() == u"TRUE";
     return c;
 }
@@ -47,6 +45,9 @@ AppContext::AppContext()
     : power(MakeLogindPowerControl())
 {
     restartProgram = [](const QString &program) { return QProcess::startDetached(program, {}); };
+    runProgram = [this](const QString &program, const QStringList &arguments, const QString &workingFolder) {
+        return dialogs && RunAndWait(workingFolder, program, arguments.join(u' '), *dialogs);
+    };
 }
 
 AppContext::~AppContext() = default;

@@ -3,7 +3,7 @@
 #include "Edition.h"
 #include "PlayerInterface.h"
 #include "util/IniFile.h"
-#include "util/TextFile.h"
+#include "util/QVT_Programs.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,17 +30,6 @@ void copyAllFiles(const QString &fromFolder, const QString &toFolder)
     const QDir from(fromFolder);
     for (const QString &name : from.entryList(QDir::Files | QDir::Hidden))
         copyOver(from.filePath(name), toFolder + name);
-}
-
-// Launcher file content; the Exec path is quoted for the blanks in
-// "Eigene Diashows".
-QString desktopEntry(const QString &name, const QString &target, const QString &workFolder)
-{
-    QString quoted = target;
-    quoted.replace(u'\\', QLatin1String("\\\\")).replace(u'"', QLatin1String("\\\""));
-    return QStringLiteral("[Desktop Entry]\nType=Application\nVersion=1.0\nName=%1\nComment=%1\nExec=\"%2\"\n"
-                          "Path=%3\nTerminal=false\n")
-        .arg(name, quoted, workFolder);
 }
 
 } // namespace
@@ -101,15 +90,9 @@ bool CreatePlayerShortcut(const FolderSet &f, const QString &languageWord, bool 
         return false;
     const QString desktop = QDir(desktopFolder).absolutePath() + u'/';
     for (const QString &name : AllPlayerNames())
-        if (QFileInfo::exists(desktop + name + QStringLiteral(".desktop")))
+        if (QFileInfo::exists(ShellLinkFileName(desktop + name + QStringLiteral(".lnk"))))
             return true;
     const QString base = PlayerName(languageWord, melvoraEdition);
     QDir().mkpath(desktop);
-    const QString file = desktop + base + QStringLiteral(".desktop");
-    const QByteArray content = desktopEntry(base, f.slideshowRoot + base, f.slideshowRoot).toUtf8();
-    if (!TextFile::writeAtomic(file, content))
-        return false;
-    // Desktops start only launchers that are marked executable.
-    QFile::setPermissions(file, QFile::permissions(file) | QFile::ExeOwner | QFile::ExeUser);
-    return true;
+    return CreateShellLink(f.slideshowRoot + base, desktop + base + QStringLiteral(".lnk"), base);
 }

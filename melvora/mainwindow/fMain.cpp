@@ -5,6 +5,9 @@
 #include "app/AppTexts.h"
 #include "app/InstallTemplates.h"
 #include "project/TransitionCatalogue.h"
+#include "util/QVT_Programs.h"
+#include "util/QVT_System.h"
+#include "util/QVT_WindowPos.h"
 #include "util/TextFile.h"
 #include "util/UserDialogs.h"
 
@@ -15,7 +18,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFontComboBox>
 #include <QGridLayout>
@@ -30,7 +32,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QSettings>
 #include <QSlider>
 #include <QSpinBox>
 #include <QSplitter>
@@ -40,7 +41,6 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolTip>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -81,6 +81,9 @@ TMainForm::TMainForm(AppContext &ctx, QWidget *parent)
     endProcess = [] { QCoreApplication::exit(0); };
     setWindowTitle(m_ctx.branding.productName);
     setWindowIcon(QIcon(m_ctx.branding.programPicturePath()));
+    QFont windowFont = font();
+    UseIconTitleFont(windowFont);
+    setFont(windowFont);
 
     buildMenus();
     buildStartPanel();
@@ -816,7 +819,7 @@ void TMainForm::onShutdownChoice(int id)
 void TMainForm::openHelp(const QString &file)
 {
     closeBalloon();
-    QDesktopServices::openUrl(QUrl::fromLocalFile(m_ctx.folders.programFolder + file));
+    OpenDocument(m_ctx.folders.programFolder + file);
 }
 
 void TMainForm::showInfo()
@@ -843,6 +846,7 @@ void TMainForm::switchLanguage(int tag)
     }
     m_ctx.SaveProgramSettings();
     m_closing = true;
+    SetApplicationClosing(true);
     storePlacement();
     endProcess();
 }
@@ -892,6 +896,7 @@ void TMainForm::closeEvent(QCloseEvent *event)
             m_ctx.stopProduction();
     }
     m_closing = true;
+    SetApplicationClosing(true);
     closeBalloon();
     m_ctx.SaveAll();
     m_ctx.SaveProgramSettings();
@@ -912,21 +917,12 @@ void TMainForm::closeEvent(QCloseEvent *event)
     endProcess();
 }
 
-// Window placement per screen size.
-// TODO(util): switch to the shared window-position store once it is on main.
 void TMainForm::restorePlacement()
 {
-    QSettings store(QStringLiteral("QUVATEK"), QStringLiteral("WindowPos"));
-    const QSize screen = this->screen() ? this->screen()->size() : QSize();
-    const QString key = QStringLiteral("MainForm/%1x%2").arg(screen.width()).arg(screen.height());
-    const QByteArray geometry = store.value(key).toByteArray();
-    if (!geometry.isEmpty())
-        restoreGeometry(geometry);
+    RestoreWindowPlacement(*this, *m_ctx.dialogs);
 }
 
 void TMainForm::storePlacement()
 {
-    QSettings store(QStringLiteral("QUVATEK"), QStringLiteral("WindowPos"));
-    const QSize screen = this->screen() ? this->screen()->size() : QSize();
-    store.setValue(QStringLiteral("MainForm/%1x%2").arg(screen.width()).arg(screen.height()), saveGeometry());
+    SaveWindowPlacement(*this, *m_ctx.dialogs);
 }
