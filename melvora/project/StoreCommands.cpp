@@ -1,12 +1,15 @@
 #include "StoreCommands.h"
 
 #include "ProjectStore.h"
+#include "app/Edition.h"
+#include "app/FolderSetup.h"
+#include "app/StartupFiles.h"
 #include "util/ErrorLog.h"
 #include "util/ScriptedDialogs.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
+#include <QLocale>
 
 namespace StoreCommands {
 
@@ -15,7 +18,7 @@ namespace {
 struct Options {
     QStringList words;
     QString root;
-    QString language = QStringLiteral("GERMAN");
+    QString language;
     QString error;
 };
 
@@ -36,15 +39,29 @@ Options parse(const QStringList &args)
     return o;
 }
 
+// The language the program was last set to (either edition), else the
+// system's.
+QString installedLanguage()
+{
+    const SystemLocations where = SystemLocations::fromSystem();
+    const QString locale = QLocale::system().name();
+    for (bool melvora : {true, false}) {
+        const QString settings = SettingsFolderFor(where, melvora);
+        if (QFileInfo::exists(settings + QStringLiteral("LanguageIsSet.ini")))
+            return ReadStartupFiles(settings, locale).languageWord;
+    }
+    return Language::fromLocaleName(locale);
+}
+
 bool isGerman(const Options &o)
 {
-    return o.language == u"GERMAN";
+    return Language::isGerman(o.language.isEmpty() ? installedLanguage() : o.language);
 }
 
 // The slideshow root the program itself uses for this language.
 QString defaultRoot(const Options &o)
 {
-    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString docs = SystemLocations::fromSystem().documents;
     return docs + (isGerman(o) ? QStringLiteral("/Eigene Diashows/") : QStringLiteral("/Slideshows/"));
 }
 

@@ -11,7 +11,8 @@ TEST(StoreCommands, ListPrintsEntriesThenTheNextFolder)
     StoreFixture f;
     f.makeProject("Diashow_0003", "Urlaub", {}, {});
     QByteArray out;
-    ASSERT_EQ(testsupport::runProgram(testsupport::binDir() + "/melvora-make", {"list", "--root", f.root}, &out), 0);
+    ASSERT_EQ(testsupport::runProgram(testsupport::binDir() + "/melvora-make",
+                                      {"list", "--root", f.root, "--language", "GERMAN"}, &out), 0);
     EXPECT_EQ(out, "Diashow_0003 Urlaub\nDiashow_0004\n");
     ASSERT_EQ(testsupport::runProgram(testsupport::binDir() + "/melvora-make",
                                       {"list", "--root", f.root, "--language", "english"}, &out), 0);

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "StoreContext.h"
+
+class AppContext;
+
+// The store's context as the running program sees it: its folders, language,
+// product name, dialogs, error log and texts, the edition's player and the
+// template copy that precedes a player start. The context refers to app,
+// which must outlive it.
+StoreContext MakeStoreContext(AppContext &app);
