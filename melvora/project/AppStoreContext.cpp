@@ -3,6 +3,9 @@
 #include "app/AppContext.h"
 #include "app/InstallTemplates.h"
 #include "app/PlayerInterface.h"
+#include "Slideshow.h"
+
+#include <QDir>
 
 StoreContext MakeStoreContext(AppContext &app)
 {
@@ -17,6 +20,14 @@ StoreContext MakeStoreContext(AppContext &app)
     c.playerFile = PlayerName(app.languageWord, app.melvoraEdition);
     c.installTemplates = [&app] {
         InstallTemplates(app.folders, app.languageWord, app.melvoraEdition, app.desktopFolder);
+    };
+    c.afterLoad = [&app](const Slideshow &show) {
+        // Rotation undo pictures belong to the slideshow that was open before.
+        QDir work(app.folders.workFolder);
+        for (const QString &name : work.entryList({QStringLiteral("UNDO_*.jpg")}, QDir::Files))
+            work.remove(name);
+        app.settings.defaultTime = show.time;
+        app.SaveProgramSettings();
     };
     return c;
 }

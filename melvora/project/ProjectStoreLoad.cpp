@@ -71,6 +71,8 @@ bool ProjectStore::LoadSlideshow(const QString &folderIn, const std::function<vo
     settings.load(projectFile(ProjectFiles::kSettingsIni));
     m_show.settings = SettingsIni::read(settings);
 
+    if (m_context.afterLoad)
+        m_context.afterLoad(m_show);
     PurgeThumbnails();
 
     if (dummy) {

@@ -24,6 +24,10 @@ struct StoreContext {
     QString playerFile;
     // Brings the player and its files into the slideshow root before a start.
     std::function<void()> installTemplates;
+    // Runs after a slideshow was read, before the orphan thumbnails go: the
+    // program drops its rotation undo pictures and stores the show time as
+    // its default time.
+    std::function<void(const Slideshow &)> afterLoad;
     // Fills the audio list of a loaded slideshow with checks and tags; the
     // store's plain reading of Audio.ini when unset.
     std::function<void(Slideshow &)> loadAudioList;
