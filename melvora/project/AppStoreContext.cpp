@@ -1,8 +1,7 @@
 #include "AppStoreContext.h"
 
 #include "app/AppContext.h"
-#include "app/InstallTemplates.h"
-#include "app/PlayerInterface.h"
+#include "PlayerLaunch.h"
 #include "Slideshow.h"
 
 #include <QDir>
@@ -17,9 +16,13 @@ StoreContext MakeStoreContext(AppContext &app)
     c.dialogs = app.dialogs;
     c.errorLog = &app.errorLog;
     c.translate = [&app](int number) { return app.Translate(number); };
-    c.playerFile = PlayerName(app.languageWord, app.melvoraEdition);
-    c.installTemplates = [&app] {
-        InstallTemplates(app.folders, app.languageWord, app.melvoraEdition, app.desktopFolder);
+    c.runPlayer = [&app](int index) {
+        if (!app.runProgram) {
+            app.runProgram = [&app](const QString &program, const QStringList &arguments, const QString &folder) {
+                return PlayerLaunch::start(program, arguments, folder, app.dialogs);
+            };
+        }
+        return app.RunSlideshowPlayer(index);
     };
     c.afterLoad = [&app](const Slideshow &show) {
         // Rotation undo pictures belong to the slideshow that was open before.

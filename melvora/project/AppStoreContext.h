@@ -5,7 +5,7 @@
 class AppContext;
 
 // The store's context as the running program sees it: its folders, language,
-// product name, dialogs, error log and texts, the edition's player and the
-// template copy that precedes a player start. The context refers to app,
-// which must outlive it.
+// product name, dialogs, error log and texts; the player starts through
+// AppContext::RunSlideshowPlayer (its runner, when the program set none, is
+// PlayerLaunch). The context refers to app, which must outlive it.
 StoreContext MakeStoreContext(AppContext &app);

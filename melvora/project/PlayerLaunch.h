@@ -1,22 +1,17 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class UserDialogs;
 
-// Starting the slideshow player on one slideshow: from the slideshow root as
-// working folder, with one parameter, the decimal position of the slideshow
-// in the selection list (1 for the first entry), or 0 for the player's own
-// menu. The player runs on its own; nothing waits for it.
+// Starts an outside program such as the slideshow player on its own: the
+// program keeps running after the call, nothing waits for it. When it cannot
+// be started the user is told "Error starting " + its file name. The shape
+// matches AppContext::runProgram, through which every player start goes.
 namespace PlayerLaunch {
 
-// True when the player was started. When it cannot be started the user is
-// told "Error starting " + the player's file name.
-bool start(const QString &slideshowRoot, const QString &playerFile, int index, UserDialogs *dialogs);
-
-// Starts the player on the slideshow in projectFolder (its index found by
-// ListProjects of the root).
-bool startOn(const QString &slideshowRoot, const QString &playerFile, const QString &projectFolder,
-             UserDialogs *dialogs);
+bool start(const QString &program, const QStringList &arguments, const QString &workingFolder,
+           UserDialogs *dialogs);
 
 } // namespace PlayerLaunch

@@ -4,7 +4,7 @@
 #include "DiashowIni.h"
 #include "OptionsIni.h"
 #include "PicturesIni.h"
-#include "PlayerLaunch.h"
+#include "ProjectList.h"
 #include "ProjectFiles.h"
 #include "ProjectStore.h"
 #include "SettingsIni.h"
@@ -139,10 +139,7 @@ ProjectStore::SaveResult ProjectStore::SaveSlideshow(bool startPlayer)
     m_show.modified = false;
     m_show.discard = false;
 
-    if (startPlayer) {
-        if (m_context.installTemplates)
-            m_context.installTemplates();
-        PlayerLaunch::startOn(m_context.slideshowRoot, m_context.playerFile, m_show.folder, m_context.dialogs);
-    }
+    if (startPlayer && m_context.runPlayer)
+        m_context.runPlayer(ProjectList::indexOf(ListProjects(), QFileInfo(m_show.folder).fileName()));
     return SaveResult::Saved;
 }

@@ -20,10 +20,9 @@ struct StoreContext {
     ErrorLog *errorLog = nullptr;
     // Text number -> text of the translation table; empty when unset.
     std::function<QString(int)> translate;
-    // The player program, a path or a file name in the slideshow root.
-    QString playerFile;
-    // Brings the player and its files into the slideshow root before a start.
-    std::function<void()> installTemplates;
+    // Runs the slideshow player on entry `index` (from 1) of the selection
+    // list; the program's one way of starting the player.
+    std::function<bool(int index)> runPlayer;
     // Runs after a slideshow was read, before the orphan thumbnails go: the
     // program drops its rotation undo pictures and stores the show time as
     // its default time.

@@ -2,6 +2,7 @@
 
 #include "ProjectFixtures.h"
 
+#include "project/PlayerLaunch.h"
 #include "util/IniFile.h"
 
 #include <QDir>
@@ -158,27 +159,33 @@ TEST(SaveSlideshow, StartsThePlayerWithTheListIndex)
     ASSERT_GE(f.store->AddPicture(f.source("a.jpg")), 0);
     f.show.title = "Zweite";
 
-    // The player is missing: the user is told.
+    const QString player = f.root + "Diashow-Player";
     StoreContext c = f.store->context();
-    c.playerFile = "Diashow-Player";
-    bool installed = false;
-    c.installTemplates = [&] { installed = true; };
+    int index = -1;
+    c.runPlayer = [&](int i) {
+        index = i;
+        return PlayerLaunch::start(player, {QString::number(i)}, f.root, &f.dialogs);
+    };
     ProjectStore withPlayer(f.show, c);
+
+    // Saving alone starts nothing.
+    ASSERT_EQ(withPlayer.SaveSlideshow(false), ProjectStore::SaveResult::Saved);
+    EXPECT_EQ(index, -1);
+
+    // The player is missing: the user is told.
     ASSERT_EQ(withPlayer.SaveSlideshow(true), ProjectStore::SaveResult::Saved);
-    EXPECT_TRUE(installed);
     EXPECT_EQ(f.dialogs.lastText(), "Error starting Diashow-Player");
+    const QStringList entries = withPlayer.ListProjects();
+    EXPECT_EQ(index, int(entries.indexOf("Diashow_0002 Zweite")) + 1);
+    ASSERT_GT(index, 0);
 
     // A stand-in player notes its working folder and arguments.
     const QString note = f.temp.file("player.txt");
-    testsupport::writeFile(f.root + "Diashow-Player",
-                           ("#!/bin/sh\necho \"$(pwd)|$*\" > '" + note + "'\n").toUtf8());
-    QFile::setPermissions(f.root + "Diashow-Player", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    testsupport::writeFile(player, ("#!/bin/sh\necho \"$(pwd)|$*\" > '" + note + "'\n").toUtf8());
+    QFile::setPermissions(player, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     f.dialogs.clear();
     ASSERT_EQ(withPlayer.SaveSlideshow(true), ProjectStore::SaveResult::Saved);
     EXPECT_TRUE(f.dialogs.texts().isEmpty());
-    QStringList entries = ProjectStore(f.show, c).ListProjects();
-    const int index = int(entries.indexOf("Diashow_0002 Zweite")) + 1;
-    ASSERT_GT(index, 0);
     QElapsedTimer waited;
     waited.start();
     while (testsupport::readFile(note).isEmpty() && waited.elapsed() < 10000)
