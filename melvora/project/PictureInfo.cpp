@@ -1,6 +1,7 @@
 #include "PictureInfo.h"
 
 #include "util/JpegIO.h"
+#include "util/QVT_Text.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -116,16 +117,7 @@ QString pictureDate(const QString &path)
 QString displayName(const QString &fileName)
 {
     const qsizetype dot = fileName.lastIndexOf(u'.');
-    const QString base = dot >= 0 ? fileName.left(dot) : fileName;
-    if (base.size() < 2)
-        return base;
-    // Title case: a letter after a blank or punctuation starts a word.
-    static const QString starters = QStringLiteral("\r !,-.;?");
-    QString out = base;
-    out[0] = out[0].toUpper();
-    for (qsizetype i = 1; i < out.size(); ++i)
-        out[i] = starters.contains(out[i - 1]) ? out[i].toUpper() : out[i].toLower();
-    return out;
+    return TitleCase(dot >= 0 ? fileName.left(dot) : fileName);
 }
 
 } // namespace PictureInfo
