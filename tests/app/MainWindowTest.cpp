@@ -17,6 +17,8 @@
 #include <QCheckBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
+#include <QToolTip>
 
 namespace {
 
@@ -257,4 +259,41 @@ TEST(MainWindow, DiscardedSlideshowIsDeletedNotSaved)
     EXPECT_FALSE(saved);
     EXPECT_FALSE(QFileInfo::exists(folder));
     EXPECT_TRUE(QFileInfo::exists(s.ctx.folders.slideshowRoot + "Diashow_0001"));
+}
+
+TEST(MainWindow, F9AndF10MoveBetweenStepsWhenTheRuleAllows)
+{
+    Shown s("ENGLISH", "Lumetra");
+    TMainForm &f = *s.form;
+    QTest::keyClick(&f, Qt::Key_F10);
+    EXPECT_EQ(f.SlideshowPageControl->currentIndex(), 0) << "no slideshow open yet";
+    f.showStepPages();
+    EXPECT_TRUE(f.Diashow1->isEnabled());
+    QTest::keyClick(&f, Qt::Key_F10);
+    QTest::keyClick(&f, Qt::Key_F10);
+    EXPECT_EQ(f.SlideshowPageControl->currentIndex(), 2);
+    QTest::keyClick(&f, Qt::Key_F9);
+    EXPECT_EQ(f.SlideshowPageControl->currentIndex(), 1);
+    QList<std::pair<int, int>> asked;
+    f.canLeavePage = [&](int from, int to) { asked.append({from, to}); return false; };
+    f.AdvGlowButton2->click();
+    EXPECT_EQ(f.SlideshowPageControl->currentIndex(), 1);
+    EXPECT_EQ(asked, (QList<std::pair<int, int>>{{1, 2}}));
+}
+
+TEST(MainWindow, BalloonsFollowTheHelpSwitch)
+{
+    Shown s("ENGLISH", "Lumetra");
+    TMainForm &f = *s.form;
+    f.showStepPages();
+    QApplication::processEvents();
+    f.ChkBallonHints->setChecked(true);
+    f.showBalloon(3);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_TRUE(QToolTip::text().contains("At first you have to open your own pictures here")) << QToolTip::text().toStdString();
+    // The tip fades out shortly after it is closed.
+    f.ChkBallonHints->setChecked(false);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+    f.showBalloon(1);
+    EXPECT_FALSE(QToolTip::isVisible());
 }
