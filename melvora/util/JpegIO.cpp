@@ -34,12 +34,26 @@ QByteArray readHead(const QString &path, qint64 bytes)
     return f.read(bytes);
 }
 
-bool readHeader(tjhandle h, const QByteArray &jpeg, int *w, int *ht)
+} // namespace
+
+bool looksLikeJpeg(const QByteArray &bytes);
+
+namespace {
+
+// A decompressor that has read the header of jpeg, and the picture's size;
+// null when the data is no JPEG or its header is damaged.
+Handle openHeader(const QByteArray &jpeg, int *w, int *ht)
 {
+    if (!looksLikeJpeg(jpeg))
+        return {};
+    Handle h(tjInitDecompress());
     int subsamp = 0, colorspace = 0;
-    return tjDecompressHeader3(h, reinterpret_cast<const unsigned char *>(jpeg.constData()),
-                               static_cast<unsigned long>(jpeg.size()), w, ht, &subsamp,
-                               &colorspace) == 0;
+    if (!h
+        || tjDecompressHeader3(h.get(), reinterpret_cast<const unsigned char *>(jpeg.constData()),
+                               static_cast<unsigned long>(jpeg.size()), w, ht, &subsamp, &colorspace) != 0
+        || *w <= 0 || *ht <= 0)
+        return {};
+    return h;
 }
 
 } // namespace
@@ -52,13 +66,8 @@ bool looksLikeJpeg(const QByteArray &bytes)
 
 QSize headerSize(const QByteArray &jpeg)
 {
-    if (!looksLikeJpeg(jpeg))
-        return {};
-    Handle h(tjInitDecompress());
     int w = 0, ht = 0;
-    if (!h || !readHeader(h.get(), jpeg, &w, &ht) || w <= 0 || ht <= 0)
-        return {};
-    return QSize(w, ht);
+    return openHeader(jpeg, &w, &ht) ? QSize(w, ht) : QSize();
 }
 
 QSize headerSizeOfFile(const QString &path)
@@ -74,11 +83,9 @@ QSize headerSizeOfFile(const QString &path)
 
 QImage decode(const QByteArray &jpeg, QSize minSize)
 {
-    if (!looksLikeJpeg(jpeg))
-        return {};
-    Handle h(tjInitDecompress());
     int w = 0, ht = 0;
-    if (!h || !readHeader(h.get(), jpeg, &w, &ht) || w <= 0 || ht <= 0)
+    Handle h = openHeader(jpeg, &w, &ht);
+    if (!h)
         return {};
 
     int outW = w, outH = ht;
