@@ -1,7 +1,6 @@
 #include "AppStoreContext.h"
 
 #include "app/AppContext.h"
-#include "PlayerLaunch.h"
 #include "Slideshow.h"
 
 #include <QDir>
@@ -16,14 +15,7 @@ StoreContext MakeStoreContext(AppContext &app)
     c.dialogs = app.dialogs;
     c.errorLog = &app.errorLog;
     c.translate = [&app](int number) { return app.Translate(number); };
-    c.runPlayer = [&app](int index) {
-        if (!app.runProgram) {
-            app.runProgram = [&app](const QString &program, const QStringList &arguments, const QString &folder) {
-                return PlayerLaunch::start(program, arguments, folder, app.dialogs);
-            };
-        }
-        return app.RunSlideshowPlayer(index);
-    };
+    c.runPlayer = [&app](int index) { return app.RunSlideshowPlayer(index); };
     c.afterLoad = [&app](const Slideshow &show) {
         // Rotation undo pictures belong to the slideshow that was open before.
         QDir work(app.folders.workFolder);

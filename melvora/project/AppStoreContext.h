@@ -6,6 +6,6 @@ class AppContext;
 
 // The store's context as the running program sees it: its folders, language,
 // product name, dialogs, error log and texts; the player starts through
-// AppContext::RunSlideshowPlayer (its runner, when the program set none, is
-// PlayerLaunch). The context refers to app, which must outlive it.
+// AppContext::RunSlideshowPlayer. The context refers to app, which must
+// outlive it.
 StoreContext MakeStoreContext(AppContext &app);

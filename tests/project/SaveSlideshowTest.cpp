@@ -2,12 +2,10 @@
 
 #include "ProjectFixtures.h"
 
-#include "project/PlayerLaunch.h"
+#include "util/QVT_Programs.h"
 #include "util/IniFile.h"
 
 #include <QDir>
-#include <QElapsedTimer>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -164,7 +162,7 @@ TEST(SaveSlideshow, StartsThePlayerWithTheListIndex)
     int index = -1;
     c.runPlayer = [&](int i) {
         index = i;
-        return PlayerLaunch::start(player, {QString::number(i)}, f.root, &f.dialogs);
+        return RunAndWait(f.root, player, QString::number(i), f.dialogs);
     };
     ProjectStore withPlayer(f.show, c);
 
@@ -174,7 +172,7 @@ TEST(SaveSlideshow, StartsThePlayerWithTheListIndex)
 
     // The player is missing: the user is told.
     ASSERT_EQ(withPlayer.SaveSlideshow(true), ProjectStore::SaveResult::Saved);
-    EXPECT_EQ(f.dialogs.lastText(), "Error starting Diashow-Player");
+    EXPECT_EQ(f.dialogs.lastText(), "Error starting " + player);
     const QStringList entries = withPlayer.ListProjects();
     EXPECT_EQ(index, int(entries.indexOf("Diashow_0002 Zweite")) + 1);
     ASSERT_GT(index, 0);
@@ -186,10 +184,6 @@ TEST(SaveSlideshow, StartsThePlayerWithTheListIndex)
     f.dialogs.clear();
     ASSERT_EQ(withPlayer.SaveSlideshow(true), ProjectStore::SaveResult::Saved);
     EXPECT_TRUE(f.dialogs.texts().isEmpty());
-    QElapsedTimer waited;
-    waited.start();
-    while (testsupport::readFile(note).isEmpty() && waited.elapsed() < 10000)
-        QThread::msleep(20);
     EXPECT_EQ(testsupport::readFile(note).trimmed(),
               (QDir(f.root).canonicalPath() + "|" + QString::number(index)).toUtf8());
 }
