@@ -7,9 +7,6 @@
 
 namespace {
 
-// Offsets inside APP1 are 16-bit, so no EXIF block reaches further than this.
-constexpr qint64 kReadLimit = 30 + 65536;
-
 enum Tag : quint16 {
     ImageDescription = 270,
     Make = 271,
@@ -119,11 +116,14 @@ QStringList TExif::summaryLines() const
 
 void TExif::read(const QString &fileName)
 {
-    *this = TExif();
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    const Reader r(file.read(kReadLimit));
+    readData(file.open(QIODevice::ReadOnly) ? file.read(kHeadSize) : QByteArray());
+}
+
+void TExif::readData(const QByteArray &head)
+{
+    *this = TExif();
+    const Reader r(head);
     if (r.u8(0) != 0xFF || r.u8(1) != 0xD8)
         return;
     qint64 marker = 2;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // A short EXIF summary of a JPEG file, read by our own small parser: only
 // little-endian ("II") EXIF data directly after the start of the file or
@@ -16,6 +18,12 @@ public:
 
     // Resets every field and reads the file.
     void read(const QString &fileName);
+    // The same on the first bytes of a file already in memory.
+    void readData(const QByteArray &head);
+
+    // How much of a file the reader looks at: offsets inside the EXIF
+    // block are 16-bit, so nothing lies further out.
+    static constexpr qint64 kHeadSize = 30 + 65536;
 
     bool hasExif = false;          // an APP1 segment was found
     QString description;           // 270 ImageDescription

@@ -81,7 +81,11 @@ PictureFormat DetectPictureFormat(const QString &fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return PictureFormat::Unknown;
-    const QByteArray d = file.read(kHeadBytes);
+    return DetectPictureFormatOfData(file.read(kHeadBytes));
+}
+
+PictureFormat DetectPictureFormatOfData(const QByteArray &d)
+{
     if (d.startsWith("\xFF\xD8"))
         return jpegFormat(d);
     if (d.startsWith("BM") && d.size() >= 34) {

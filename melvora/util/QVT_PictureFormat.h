@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // Picture file formats the program reads, as the picture editor names them
@@ -29,3 +30,5 @@ inline QString PictureFormatText(PictureFormat f) { return PictureFormatText(int
 // their segments). Unknown when the file cannot be read or is none of the
 // formats above. TGA files carry no signature and are never recognised.
 PictureFormat DetectPictureFormat(const QString &fileName);
+// The same on the first bytes of a file (256 KiB are always enough).
+PictureFormat DetectPictureFormatOfData(const QByteArray &head);
