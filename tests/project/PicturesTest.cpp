@@ -60,6 +60,12 @@ struct MendCase {
     const char *copy;
 };
 
+void PrintTo(const MendCase &c, std::ostream *os)
+{
+    *os << '"' << c.source << '"';
+}
+
+
 class MendedName : public testing::TestWithParam<MendCase> {};
 
 TEST_P(MendedName, CopyNameFitsTheProjectFiles)
@@ -185,6 +191,12 @@ struct QualityCase {
     int w, h, loaded, added;
 };
 
+void PrintTo(const QualityCase &c, std::ostream *os)
+{
+    *os << c.w << "x" << c.h;
+}
+
+
 class Quality : public testing::TestWithParam<QualityCase> {};
 
 TEST_P(Quality, FromTheSizeRules)
@@ -215,6 +227,12 @@ struct ExifCase {
     std::vector<const char *> tags;
     const char *date;  // empty: the file date
 };
+
+void PrintTo(const ExifCase &c, std::ostream *os)
+{
+    *os << c.byteOrder << " " << (c.tags.empty() ? "" : c.tags[0]);
+}
+
 
 class ExifDate : public testing::TestWithParam<ExifCase> {};
 

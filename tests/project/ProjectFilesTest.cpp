@@ -18,6 +18,12 @@ struct PicturesLineCase {
     const char *text;
 };
 
+void PrintTo(const PicturesLineCase &c, std::ostream *os)
+{
+    *os << '"' << c.line << '"';
+}
+
+
 class PicturesLine : public testing::TestWithParam<PicturesLineCase> {};
 
 TEST_P(PicturesLine, SplitsAtRunsOfBars)
@@ -54,6 +60,12 @@ struct NameCase {
     const char *name;
     bool plain;
 };
+
+void PrintTo(const NameCase &c, std::ostream *os)
+{
+    *os << '"' << c.name << '"';
+}
+
 
 class PlainName : public testing::TestWithParam<NameCase> {};
 
@@ -137,6 +149,12 @@ struct SettingsCase {
     bool endless, fullscreen, manual, pictureText, fileName;
     int bkg, textColor, effect, offset;
 };
+
+void PrintTo(const SettingsCase &c, std::ostream *os)
+{
+    *os << '"' << QString::fromUtf8(c.text).left(40).replace("\r\n", " ").toStdString() << '"';
+}
+
 
 class SettingsRead : public testing::TestWithParam<SettingsCase> {};
 

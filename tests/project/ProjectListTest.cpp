@@ -15,6 +15,12 @@ struct NumberingCase {
     int next;
 };
 
+void PrintTo(const NumberingCase &c, std::ostream *os)
+{
+    *os << c.folders.size() << " folders, next " << c.next;
+}
+
+
 class Numbering : public testing::TestWithParam<NumberingCase> {};
 
 TEST_P(Numbering, LargestNumberPlusOne)

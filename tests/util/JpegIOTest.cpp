@@ -56,6 +56,12 @@ struct ScaleCase {
     QSize expected;
 };
 
+void PrintTo(const ScaleCase &c, std::ostream *os)
+{
+    *os << c.w << "x" << c.h << " to " << c.min.width() << "x" << c.min.height();
+}
+
+
 class JpegScale : public testing::TestWithParam<ScaleCase> {};
 
 TEST_P(JpegScale, SmallestDctScaleThatIsStillBigEnough)
