@@ -118,11 +118,9 @@ QString VideoProduction::tr2(const char *english, const char *german) const
 
 QString VideoProduction::text(int number) const
 {
-    if (m_job.translate) {
-        const QString t = m_job.translate(number);
-        if (!t.isEmpty())
-            return t;
-    }
+    const QString table = m_texts.value(number);
+    if (!table.isEmpty())
+        return table;
     switch (number) {
     case 2401: return tr2("Working: please wait...", "Arbeite: Bitte warten...");
     case 12001: return tr2("The video production was aborted.", "Die Erstellung des Videos wurde abgebrochen.");
@@ -164,6 +162,12 @@ bool VideoProduction::start(const VideoJob &job)
     m_job = job;
     if (!m_job.styleOfName)
         m_job.styleOfName = [](const QString &name) { return StyleOfName(name); };
+    // The numbered texts are looked up here, once: the picture work reads
+    // them from other threads.
+    m_texts.clear();
+    if (m_job.translate)
+        for (int number : {2401, 12001, 12004, 12005, 12007, 12008})
+            m_texts.insert(number, m_job.translate(number));
     m_running = true;
     m_aborted = false;
     m_result = {};

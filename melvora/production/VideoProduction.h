@@ -4,6 +4,7 @@
 #include "VideoJob.h"
 
 #include <QFutureWatcher>
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 
@@ -40,6 +41,8 @@ public:
     QSize frameSize() const { return m_size; }
     QString outputFile() const { return m_outputFile; }
     QStringList frameList() const { return m_frameList; }
+    // Length of the last frame list, kept after the list itself is freed.
+    qint64 frameCount() const { return m_frameTotal; }
     Result result() const { return m_result; }
 
     // The built-in closing picture for an edition, language and resolution.
@@ -82,6 +85,7 @@ private:
     QString encoderFile(const QString &name) const { return m_job.encoderFolder + name; }
 
     VideoJob m_job;
+    QHash<int, QString> m_texts;
     std::unique_ptr<ProductionLog> m_log;
     std::unique_ptr<VideoEngine> m_engine;
     QFutureWatcher<PrepareResult> m_prepare;
