@@ -174,8 +174,8 @@ bool VideoProduction::start(const VideoJob &job)
     m_frameList.clear();
     m_outputFile.clear();
     m_steps = 0;
-    m_audioTask = m_videoTask = m_lastAudioInput = -1;
-    m_engine.reset();
+    m_videoTask = -1;
+    m_audio = {};
 
     emit progress(0, QStringLiteral("0%"));
     emit status(text(2401));
@@ -200,6 +200,9 @@ bool VideoProduction::start(const VideoJob &job)
     emit messagesCleared();
     emit status(tr2("Prepare pictures", "Bereite Bilder vor"));
     m_totalSteps = std::max(1, int(std::nearbyint(m_job.pictures.size() * 2 * 1.2)));
+    createEngine();
+    if (!m_job.audioFiles.isEmpty())
+        beginAudioJoin();
     m_prepare.setFuture(QtConcurrent::run([this] { return prepareFrames(); }));
     return true;
 }
@@ -368,6 +371,14 @@ void VideoProduction::afterPrepare()
         log(QStringLiteral("START: AUDIO"));
     }
     buildFrameList();
+    if (m_job.audioFiles.isEmpty())
+        startEncoding();
+    else
+        reportAudioJoin();
+}
+
+void VideoProduction::createEngine()
+{
     m_engine = std::make_unique<VideoEngine>();
     m_engine->setLogLevel(-8);  // quiet
     connect(m_engine.get(), &VideoEngine::terminated, this, &VideoProduction::onEngineTerminated);
@@ -375,10 +386,6 @@ void VideoProduction::afterPrepare()
     connect(m_engine.get(), &VideoEngine::log, this, [this](qint64 thread, int level, const QString &msg) {
         emit message(u'#' + QString::number(thread) + u'.' + QString::number(level) + QStringLiteral(": ") + msg);
     });
-    if (m_job.audioFiles.isEmpty())
-        startEncoding();
-    else
-        startAudio();
 }
 
 void VideoProduction::buildFrameList()
@@ -403,37 +410,70 @@ void VideoProduction::buildFrameList()
     m_frameTotal = std::max<qint64>(1, list.size());
 }
 
-void VideoProduction::startAudio()
+// The audio titles are joined while the pictures are converted: the join
+// keeps a core busy that the picture work leaves idle at times. Its messages
+// and log lines still come in their place, after the pictures.
+void VideoProduction::beginAudioJoin()
 {
-    log(QStringLiteral("Converting Audiofiles"));
-    const QString mp3 = encoderFile(QStringLiteral("temp.mp3"));
-    m_audioTask = m_engine->addTask(m_job.audioFiles.first());
-    bool ok = m_audioTask >= 0;
+    m_audio = {};
+    const int task = m_engine->addTask(m_job.audioFiles.first());
+    bool ok = task >= 0;
     for (int i = 1; ok && i < m_job.audioFiles.size(); ++i)
-        ok = m_engine->addInput(m_audioTask, m_job.audioFiles[i]);
+        ok = m_engine->addInput(task, m_job.audioFiles[i]);
     if (!ok) {
-        failToStart(QStringLiteral("***Audio open error: ") + m_engine->lastError());
+        m_audio.error = QStringLiteral("***Audio open error: ") + m_engine->lastError();
+        m_engine->removeTask(task);
         return;
     }
     EngineOutput o;
-    o.fileName = mp3;
+    o.fileName = encoderFile(QStringLiteral("temp.mp3"));
     o.videoOff = true;
     o.joinInputs = true;
     o.audioCodec = QStringLiteral("libmp3lame");
     o.sampleRate = 44100;
     o.audioBitRate = qint64(m_job.audioKbit) * 1000;
-    if (!m_engine->setOutput(m_audioTask, o)) {
-        m_engine->removeTask(m_audioTask);
-        failToStart(QStringLiteral("***Cannot convert, error: ") + m_engine->lastError());
+    if (!m_engine->setOutput(task, o)) {
+        m_audio.error = QStringLiteral("***Cannot convert, error: ") + m_engine->lastError();
+        m_engine->removeTask(task);
+        return;
+    }
+    m_audio.running = m_engine->start();
+    if (!m_audio.running)
+        m_audio.error = QStringLiteral("***Audio open error: ") + m_engine->lastError();
+}
+
+void VideoProduction::reportAudioJoin()
+{
+    log(QStringLiteral("Converting Audiofiles"));
+    if (!m_audio.running && !m_audio.done) {
+        failToStart(m_audio.error);
         return;
     }
     emit message(QString());
     emit message(tr2("Converting AudioFiles, please wait...", "Konvertiere Audio Dateien, bitte warten Sie..."));
     emit message(QString());
-    m_audioRunning = true;
-    m_lastAudioInput = -1;
-    if (!m_engine->start())
-        failToStart(QStringLiteral("***Audio open error: ") + m_engine->lastError());
+    for (int i = 0; i <= m_audio.inputsSeen; ++i)
+        audioInputMessage(i);
+    m_audio.waiting = true;
+    if (m_audio.done)
+        audioJoined();
+}
+
+void VideoProduction::audioInputMessage(int index)
+{
+    emit message(tr2("Converting AudioFile Nr. ", "Konvertiere Audio Datei Nr. ") + QString::number(index + 1));
+    emit message(QString());
+}
+
+void VideoProduction::audioJoined()
+{
+    m_audio.waiting = false;
+    if (!m_audio.error.isEmpty()) {
+        failToStart(m_audio.error);
+        return;
+    }
+    log(QStringLiteral("Audiofiles converted"));
+    startEncoding();
 }
 
 void VideoProduction::startEncoding()
@@ -485,11 +525,11 @@ void VideoProduction::onEngineProgress(const EngineProgress &p)
 {
     if (m_aborted)
         return;
-    if (m_audioRunning) {
-        if (p.inputIndex != m_lastAudioInput) {
-            m_lastAudioInput = p.inputIndex;
-            emit message(tr2("Converting AudioFile Nr. ", "Konvertiere Audio Datei Nr. ") + QString::number(p.inputIndex + 1));
-            emit message(QString());
+    if (m_audio.running) {
+        while (p.inputIndex > m_audio.inputsSeen) {
+            ++m_audio.inputsSeen;
+            if (m_audio.waiting)
+                audioInputMessage(m_audio.inputsSeen);
         }
         return;
     }
@@ -501,14 +541,13 @@ void VideoProduction::onEngineTerminated(const EngineTerminate &t)
 {
     if (m_aborted || !m_running)
         return;
-    if (m_audioRunning) {
-        m_audioRunning = false;
-        if (!t.finished) {
-            failToStart(QStringLiteral("***Audio open error: ") + t.error);
-            return;
-        }
-        log(QStringLiteral("Audiofiles converted"));
-        startEncoding();
+    if (m_audio.running) {
+        m_audio.running = false;
+        m_audio.done = true;
+        if (!t.finished)
+            m_audio.error = QStringLiteral("***Audio open error: ") + t.error;
+        if (m_audio.waiting)
+            audioJoined();
         return;
     }
     finish(t);

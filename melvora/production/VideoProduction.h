@@ -68,7 +68,11 @@ private:
     bool renderTransition(int position, int style);
     void afterPrepare();
     void buildFrameList();
-    void startAudio();
+    void createEngine();
+    void beginAudioJoin();
+    void reportAudioJoin();
+    void audioInputMessage(int index);
+    void audioJoined();
     void startEncoding();
     void onEngineTerminated(const EngineTerminate &t);
     void onEngineProgress(const EngineProgress &p);
@@ -94,10 +98,14 @@ private:
     QStringList m_frameList;
     QString m_outputFile;
     Result m_result;
-    int m_audioTask = -1;
     int m_videoTask = -1;
-    int m_lastAudioInput = -1;
-    bool m_audioRunning = false;
+    struct AudioJoin {
+        bool running = false;   // the engine joins the titles
+        bool done = false;      // the join has ended
+        bool waiting = false;   // the production waits for it
+        int inputsSeen = -1;    // highest title index the engine has reached
+        QString error;          // message line when the join failed
+    } m_audio;
     bool m_running = false;
     std::atomic<bool> m_aborted{false};
     std::atomic<int> m_steps{0};

@@ -21,13 +21,14 @@ TEST(VideoProduction, ThreePicturesOnPalDvd)
     fx.addPicture("a.jpg", {640, 480}, Qt::red);
     fx.addPicture("b.jpg", {480, 640}, Qt::green);
     fx.addPicture("c.jpg", {1600, 400}, Qt::blue);
-    ASSERT_TRUE(makeTone(fx.folder.file("song.mp3"), 30));
+    ASSERT_TRUE(makeTone(fx.folder.file("song.mp3"), 10));
+    ASSERT_TRUE(makeTone(fx.folder.file("song2.mp3"), 20, 660));
     VideoJob job = fx.job("DVD");
     job.melvoraEdition = false;
     job.pictures = {{"a.jpg", "Erstes", "5 sec", "Fade"},
                     {" b.jpg ", "Zweites", "5 sec", "deaktiviert"},
                     {"c.jpg", "", "5 sec", "Fade"}};
-    job.audioFiles = {fx.folder.file("song.mp3")};
+    job.audioFiles = {fx.folder.file("song.mp3"), fx.folder.file("song2.mp3")};
     job.textVisible = true;
 
     VideoProduction production;
@@ -73,6 +74,7 @@ TEST(VideoProduction, ThreePicturesOnPalDvd)
     EXPECT_EQ(log.mid(0, expectedStart.size()), expectedStart);
     EXPECT_TRUE(messages.contains("Konvertiere Audio Dateien, bitte warten Sie..."));
     EXPECT_TRUE(messages.contains("Konvertiere Audio Datei Nr. 1"));
+    EXPECT_TRUE(messages.contains("Konvertiere Audio Datei Nr. 2"));
     EXPECT_TRUE(messages.contains("lese Bild Nr 1 of 579"));
     EXPECT_TRUE(messages.contains("lese Bild Nr 579 of 579"));
     EXPECT_TRUE(messages.contains("Video Finalisiert!"));
