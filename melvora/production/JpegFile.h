@@ -18,7 +18,7 @@ QImage load(const QString &path, QSize atLeast = {}, QSize *originalSize = nullp
 // The same, with the least size chosen from the stored size once it is known.
 QImage load(const QString &path, const std::function<QSize(QSize)> &atLeastFor, QSize *originalSize = nullptr);
 
-// Writes a baseline JPEG (4:2:0) through a temporary file beside the target.
+// Writes a baseline JPEG through a temporary file beside the target.
 bool save(const QImage &image, const QString &path, int quality = 100);
 
 } // namespace JpegFile
