@@ -3,9 +3,10 @@
 
 #include "MakeCommand.h"
 #include "audio/AudioInfoCommand.h"
+#include "production/MakeVideoCommand.h"
 #include "project/StoreCommands.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
 #include <span>
@@ -20,6 +21,17 @@ constexpr MakeCommand kCommands[] = {
      "Print a slideshow as it loads: title and time, then one tab-separated line per picture.",
      StoreCommands::show},
     {"info", "info FILE", "Show what the program reads from an MP3, WMA or WAV file.", RunAudioInfoCommand},
+    {"video",
+     "video SLIDESHOW_FOLDER|--example --format CODE [--ntsc] [--resolution N] [--3gp-resolution N] "
+     "[--audio-bitrate K] [--out DIR]",
+     "Produce the slideshow as a video exactly as the production window does. CODE is VCD, SVCD, DVD, DIVX4, "
+     "FLV, MP4, 3GP, WMV, PSP, IPOD, IPAD or SWF; --ntsc switches from PAL; --resolution picks entry 0-19 of "
+     "the resolution list (0 = 1920 x 1080, 4 = 720 x 576, 10 = 320 x 240 ...) for DIVX4, FLV, MP4, WMV and "
+     "SWF; --3gp-resolution picks 0-3 (1408 x 1152, 704 x 576, 176 x 144, 128 x 96); --audio-bitrate is 96, "
+     "128, 192, 256 or 320 kbit/s; --out writes into DIR instead of the video folder. A bare folder name is "
+     "looked up in the slideshow root; --example takes the example slideshow. Progress goes to stderr, the "
+     "video's path to stdout.",
+     MakeVideoCommand::run},
     {nullptr, nullptr, nullptr, nullptr},
 };
 
@@ -40,7 +52,11 @@ void printHelp(QTextStream &out)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // Frames with picture text are drawn with fonts, which need the GUI
+    // application object; no window is ever shown.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("melvora-make"));
     QTextStream out(stdout);
     QTextStream err(stderr);

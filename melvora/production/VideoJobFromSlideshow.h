@@ -1,0 +1,23 @@
+#pragma once
+
+#include "VideoJob.h"
+
+class AppContext;
+struct Slideshow;
+
+// The format a production is started with.
+struct VideoFormatChoice {
+    QString code = QStringLiteral("DVD");
+    VideoFormats::Norm norm = VideoFormats::Norm::Pal;
+    int resolutionIndex = 0;
+    int gp3Index = 2;
+    int audioKbit = 128;
+};
+
+// What the production reads from the open slideshow and the program: the
+// pictures, titles and look of the show, the edition, language, texts and
+// folders.
+VideoJob videoJobFromSlideshow(const Slideshow &show, const AppContext &app, const VideoFormatChoice &choice);
+
+// A colour number (red in the lowest byte) as a colour.
+QColor colourOfNumber(int number);
