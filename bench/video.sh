@@ -23,12 +23,10 @@ if [ ! -f "$data/music.mp3" ]; then
     -filter_complex amix=inputs=2 -ac 2 -ar 44100 -c:a libmp3lame -b:a 192k "$data/music.mp3"
 fi
 
-timed() {  # runs a command, prints its wall time in seconds
-  local start end
-  start=$(date +%s.%N)
-  "$@" >/dev/null 2>"$data/last-error.txt" || { echo "failed: $*" >&2; cat "$data/last-error.txt" >&2; }
-  end=$(date +%s.%N)
-  python3 -c "import sys; print(f'{float(sys.argv[2]) - float(sys.argv[1]):.2f}')" "$start" "$end"
+timed() {  # runs a command; prints its wall time and its processor time in seconds
+  local TIMEFORMAT="%R %U %S" t
+  t=$( { time "$@" >/dev/null 2>"$data/last-error.txt"; } 2>&1 ) || { echo "failed: $*" >&2; cat "$data/last-error.txt" >&2; }
+  python3 -c "import sys; r, u, s = map(float, sys.argv[1:4]); print(f'{r:.2f} s wall, {u + s:.2f} s cpu')" $t
 }
 
 # (a) our production
@@ -47,9 +45,15 @@ per=$(python3 -c "print($frames / 12 / 25)")
 for f in "$data"/scaled/p*.jpg; do printf "file '%s'\nduration %s\n" "$f" "$per" >>"$list"; done
 b=$(timed ffmpeg -v error -y -f concat -safe 0 -i "$list" -i "$data/music.mp3" -frames:v "$frames" \
   -target pal-dvd -c:a libmp3lame "$data/floor.mpg")
-echo "(b) ffmpeg -target pal-dvd from scaled stills, $frames frames: $b s"
+echo "(b) ffmpeg -target pal-dvd from scaled stills, $frames frames: $b"
+b=${b%% s wall*}
 
-# (c) a typical ffmpeg slideshow with xfade transitions from the same JPEGs
+# (c) a typical ffmpeg slideshow with xfade transitions from the same JPEGs;
+# it takes many minutes, BENCH_QUICK=1 leaves it out.
+if [ -n "${BENCH_QUICK:-}" ]; then
+  python3 -c "import sys; print(f'ratio (a)/(b) = {float(sys.argv[1]) / float(sys.argv[2]):.2f} (goal <= 2)')" "$a" "$b"
+  exit 0
+fi
 inputs=() chain="" prev="[v0]" offset=0
 for i in $(seq 0 11); do
   inputs+=(-loop 1 -t 5.8 -i "$data/pictures/p$(printf %02d $((i + 1))).jpg")
@@ -63,7 +67,8 @@ done
 chain="${chain%;}"
 c=$(timed ffmpeg -v error -y "${inputs[@]}" -i "$data/music.mp3" -filter_complex "$chain" -map "$prev" -map 12:a \
   -shortest -target pal-dvd "$data/xfade.mpg")
-echo "(c) ffmpeg xfade slideshow from the JPEGs: $c s"
+echo "(c) ffmpeg xfade slideshow from the JPEGs: $c"
+c=${c%% s wall*}
 python3 - "$a" "$b" "$c" <<'PY'
 import sys
 a, b, c = map(float, sys.argv[1:])

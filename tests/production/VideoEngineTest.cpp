@@ -303,3 +303,28 @@ TEST(EngineErrors, FailingSourceOrStopLeavesNoFile)
 }
 
 } // namespace
+
+namespace {
+
+// A track shorter than the frames leaves the rest of the video silent; the
+// video keeps its full length.
+TEST(EngineAudio, ShortTrackLeavesTheRestSilent)
+{
+    TempFolder folder;
+    ASSERT_TRUE(makeTone(folder.file("short.mp3"), 0.5));
+    const Profile profile = VideoFormats::profile("DIVX4", Norm::Pal, 10, 2, 128);
+    VideoEngine engine;
+    const int task = engine.addTask(std::make_shared<ColourSource>(), profile.rate, profile.frameSize);
+    ASSERT_TRUE(engine.addInput(task, folder.file("short.mp3")));
+    EngineOutput o = EngineOutput::fromProfile(profile, Norm::Pal);
+    o.fileName = folder.file("short.avi");
+    o.lengthUs = lengthUs(75, profile.rate);
+    ASSERT_TRUE(engine.setOutput(task, o));
+    ASSERT_TRUE(runEngine(engine).finished);
+    const ProbeResult r = probeFile(o.fileName);
+    EXPECT_EQ(r.videoFrames, 75);
+    EXPECT_EQ(r.audioCodec, "mp3");
+    EXPECT_NEAR(r.duration, 3.0, 0.1);
+}
+
+} // namespace
