@@ -193,3 +193,62 @@ TEST(VideoProduction, FailuresLeaveNothingBehind)
 }
 
 } // namespace
+
+namespace {
+
+// A small file system of its own; needs the right to mount (root in a
+// container that allows it), else the test is skipped.
+class SmallDisk
+{
+public:
+    SmallDisk(const QString &path, int kilobytes) : m_path(path)
+    {
+        QDir().mkpath(path);
+        m_mounted = testsupport::runProgram("mount", {"-t", "tmpfs", "-o", QString("size=%1k").arg(kilobytes),
+                                                      "tmpfs", path})
+            == 0;
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            testsupport::runProgram("umount", {m_path});
+    }
+    bool mounted() const { return m_mounted; }
+
+private:
+    QString m_path;
+    bool m_mounted = false;
+};
+
+TEST(VideoProduction, FullDiskEndsTheProductionCleanly)
+{
+    for (bool encoderFull : {false, true}) {
+        SCOPED_TRACE(encoderFull ? "encoder folder full" : "video folder full");
+        ProductionFixture fx;
+        fx.addPicture("a.jpg", {640, 480}, Qt::red);
+        fx.addPicture("b.jpg", {640, 480}, Qt::green);
+        VideoJob job = fx.job("DVD");
+        job.pictures = {{"a.jpg", "", "20 sec", "Fade"}, {"b.jpg", "", "20 sec", "Fade"}};
+        const QString small = fx.folder.file("small");
+        SmallDisk disk(small, encoderFull ? 64 : 512);
+        if (!disk.mounted())
+            GTEST_SKIP() << "cannot mount a small file system here";
+        if (encoderFull)
+            job.encoderFolder = small + "/encoder/";
+        else
+            job.videoFolder = small + "/";
+        VideoProduction production;
+        const VideoProduction::Result r = fx.run(production, job);
+        EXPECT_FALSE(r.completed);
+        if (encoderFull) {
+            EXPECT_TRUE(r.error.startsWith("***Cannot write: ")) << r.error.toStdString();
+        } else {
+            EXPECT_TRUE(r.error.contains("No space left")) << r.error.toStdString();
+        }
+        EXPECT_TRUE(workFiles(job).isEmpty()) << workFiles(job).join(' ').toStdString();
+        EXPECT_TRUE(QDir(job.videoFolder).entryList({"*.mpg", "*.part"}, QDir::Files).isEmpty());
+        EXPECT_TRUE(QFile::exists(fx.project() + "a.jpg"));
+    }
+}
+
+} // namespace
