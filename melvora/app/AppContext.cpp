@@ -46,7 +46,7 @@ AppContext::AppContext()
 {
     restartProgram = [](const QString &program) { return QProcess::startDetached(program, {}); };
     runProgram = [this](const QString &program, const QStringList &arguments, const QString &workingFolder) {
-        return dialogs && RunAndWait(workingFolder, program, arguments.join(u' '), *dialogs);
+        return dialogs && RunAndWait(workingFolder, program, arguments, *dialogs);
     };
 }
 

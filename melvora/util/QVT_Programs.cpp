@@ -88,9 +88,15 @@ bool ApplicationClosing()
 bool RunAndWait(const QString &workingFolder, const QString &programFile, const QString &parameterText,
                 UserDialogs &dialogs)
 {
+    return RunAndWait(workingFolder, programFile, QProcess::splitCommand(parameterText), dialogs);
+}
+
+bool RunAndWait(const QString &workingFolder, const QString &programFile, const QStringList &arguments,
+                UserDialogs &dialogs)
+{
     QProcess process;
     process.setProgram(programFile);
-    process.setArguments(QProcess::splitCommand(parameterText));
+    process.setArguments(arguments);
     if (!workingFolder.isEmpty())
         process.setWorkingDirectory(workingFolder);
     process.setStandardInputFile(QProcess::nullDevice());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class UserDialogs;
 
@@ -14,6 +15,9 @@ class UserDialogs;
 // When the start fails, shows "Error starting " + programFile and answers
 // false.
 bool RunAndWait(const QString &workingFolder, const QString &programFile, const QString &parameterText,
+                UserDialogs &dialogs);
+// The same with the parameters already separated (no splitting at blanks).
+bool RunAndWait(const QString &workingFolder, const QString &programFile, const QStringList &arguments,
                 UserDialogs &dialogs);
 
 // Set by the application when it starts to close, so that a RunAndWait in
