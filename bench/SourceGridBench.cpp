@@ -1,0 +1,134 @@
+// Filling the source grid from a folder of 12-megapixel photographs with a
+// cold thumbnail cache, beside vipsthumbnail making 70-pixel-high
+// thumbnails of the same files with the same number of threads, in the
+// same run. Prints thumbnails per second of both.
+//
+// bench-source-grid [COUNT] [THREADS]   (defaults 200 and 2)
+
+#include "project/SourceGridFill.h"
+#include "util/JpegIO.h"
+#include "util/TextFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// The shipped preview photographs scaled up to 4000 x 3000, a little
+// different each so that no two files are the same.
+bool makePhotos(const QString &folder, int count)
+{
+    const QString data = QStringLiteral(MELVORA_SOURCE_DIR) + QStringLiteral("/data/");
+    QImage bases[2] = {QImage(data + QStringLiteral("preview1.jpg")), QImage(data + QStringLiteral("preview2.jpg"))};
+    for (QImage &b : bases) {
+        if (b.isNull())
+            return false;
+        b = b.convertToFormat(QImage::Format_RGB32).scaled(4000, 3000, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    std::vector<QByteArray> jpegs;
+    for (int v = 0; v < 8; ++v) {
+        QImage img = bases[v % 2];
+        QPainter p(&img);
+        p.fillRect(200 + v * 300, 200 + v * 200, 400, 300, QColor::fromHsv(v * 45, 200, 220));
+        p.end();
+        jpegs.push_back(JpegIO::encode(img, 88));
+    }
+    for (int i = 0; i < count; ++i)
+        if (!TextFile::writeAtomic(QStringLiteral("%1/foto_%2.jpg").arg(folder).arg(i, 4, 10, QLatin1Char('0')),
+                                   jpegs[size_t(i) % jpegs.size()]))
+            return false;
+    return true;
+}
+
+double fillSeconds(const QString &folder, const QString &thumbs, int threads, int *rows)
+{
+    SourceGridFill fill(thumbs);
+    QEventLoop loop;
+    int n = 0;
+    QObject::connect(&fill, &SourceGridFill::rowsReady, [&](const QVector<SourceRow> &r) { n += int(r.size()); });
+    QObject::connect(&fill, &SourceGridFill::finished, &loop, &QEventLoop::quit);
+    QElapsedTimer t;
+    t.start();
+    fill.start(folder, threads);
+    loop.exec();
+    *rows = n;
+    return double(t.nsecsElapsed()) / 1e9;
+}
+
+double vipsSeconds(const QString &vips, const QStringList &files, const QString &out, int threads)
+{
+    // One vipsthumbnail process per thread over its share of the files;
+    // each runs single-threaded so the thread count matches.
+    QElapsedTimer t;
+    t.start();
+    std::vector<QProcess *> procs;
+    for (int k = 0; k < threads; ++k) {
+        QStringList args{QStringLiteral("--size"), QStringLiteral("x70"),
+                         QStringLiteral("-o"), out + QStringLiteral("/%s.jpg[Q=90]")};
+        for (int i = k; i < files.size(); i += threads)
+            args << files.at(i);
+        auto *p = new QProcess;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VIPS_CONCURRENCY"), QStringLiteral("1"));
+        p->setProcessEnvironment(env);
+        p->start(vips, args);
+        procs.push_back(p);
+    }
+    for (QProcess *p : procs) {
+        p->waitForFinished(-1);
+        delete p;
+    }
+    return double(t.nsecsElapsed()) / 1e9;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 200;
+    const int threads = argc > 2 ? std::max(1, atoi(argv[2])) : 2;
+    QTemporaryDir tmp;
+    const QString photos = tmp.path() + QStringLiteral("/fotos");
+    QDir().mkpath(photos);
+    std::printf("making %d photographs of 4000 x 3000 ...\n", count);
+    if (!makePhotos(photos, count)) {
+        std::fprintf(stderr, "could not make the photographs\n");
+        return 1;
+    }
+    // Both read the files from the page cache alike; "cold" means no
+    // cached thumbnail exists yet.
+
+    int rows = 0;
+    const double ours = fillSeconds(photos, tmp.path() + QStringLiteral("/thumbs"), threads, &rows);
+    std::printf("source grid fill: %d thumbnails in %.2f s = %.1f per second (%d threads, cold cache)\n",
+                rows, ours, rows / ours, threads);
+
+    const QString vips = QStandardPaths::findExecutable(QStringLiteral("vipsthumbnail"));
+    if (vips.isEmpty()) {
+        std::printf("vipsthumbnail: not installed (Debian libvips-tools)\n");
+        return 0;
+    }
+    const QString out = tmp.path() + QStringLiteral("/vips");
+    QDir().mkpath(out);
+    const QStringList files = SourceThumbs::jpegFiles(photos);
+    const double theirs = vipsSeconds(vips, files, out, threads);
+    const int made = int(QDir(out).entryList(QDir::Files).size());
+    std::printf("vipsthumbnail:    %d thumbnails in %.2f s = %.1f per second (%d processes of one thread)\n",
+                made, theirs, made / theirs, threads);
+    std::printf("ratio: %.2f\n", (rows / ours) / (made / theirs));
+    return 0;
+}
