@@ -4,6 +4,7 @@
 #include "app/AppContext.h"
 #include "app/AppTexts.h"
 #include "app/InstallTemplates.h"
+#include "production/PcSlideshow.h"
 #include "project/TransitionCatalogue.h"
 #include "util/QVT_Programs.h"
 #include "util/QVT_System.h"
@@ -145,7 +146,11 @@ void TMainForm::buildMenus()
     NewDiashow1 = later(Diashow1->addAction(Translate(7002)));
     DeleteDiashow1 = later(Diashow1->addAction(Translate(7003)));
     Diashow1->addSeparator();
-    DiashowPlayerstarten1 = later(Diashow1->addAction(QString()));
+    DiashowPlayerstarten1 = Diashow1->addAction(QString());
+    connect(DiashowPlayerstarten1, &QAction::triggered, this, [this] {
+        controlsToSettings();
+        StartPlayerFromMenu(m_ctx);
+    });
     Diashowimportieren1 = later(Diashow1->addAction(Translate(7004)));
     Diashow1->addSeparator();
     Programmbeenden1 = Diashow1->addAction(Translate(7005));

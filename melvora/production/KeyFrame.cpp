@@ -50,6 +50,7 @@ QImage render(const QImage &picture, QSize frame, const QColor &background, cons
     }
     if (caption.visible) {
         QFont font(caption.fontName);
+        font.setBold(caption.bold);
         // Point sizes are meant at 96 dots per inch, as on the desktop the
         // sizes were chosen for.
         font.setPixelSize(std::max(1, int(std::lround(caption.pointSize * 96.0 / 72.0))));

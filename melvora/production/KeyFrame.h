@@ -15,6 +15,7 @@ struct Caption {
     QString fontName;
     QColor color = Qt::white;
     int pointSize = 18;
+    bool bold = false;
     int offset = 0;       // pixels between the band and the bottom edge
 };
 

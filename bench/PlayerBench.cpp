@@ -1,0 +1,116 @@
+// bench-player [PICTURES]
+//
+// Frames per second the player reaches during its transitions at
+// 1920 x 1080 over a sequence of 12-megapixel JPEG pictures (made here,
+// 4000 x 3000), with the pictures decoded ahead of time on the other core
+// while the transitions run, as in the player. Also prints the longest
+// single frame (a picture that is not ready in time would show up there)
+// and, as the reference, ffmpeg decoding and scaling the same pictures.
+
+#include "core/PlayerFrames.h"
+#include "core/PlayerSequence.h"
+#include "production/JpegFile.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <chrono>
+
+namespace {
+
+QImage photoLike(QSize size, int seed)
+{
+    QImage img(size, QImage::Format_RGB32);
+    QPainter p(&img);
+    QLinearGradient g(0, 0, size.width(), size.height());
+    g.setColorAt(0, QColor::fromHsv((seed * 47) % 360, 180, 220));
+    g.setColorAt(1, QColor::fromHsv((seed * 47 + 160) % 360, 200, 90));
+    p.fillRect(img.rect(), g);
+    QRandomGenerator rng(seed);
+    for (int i = 0; i < 400; ++i) {
+        p.setBrush(QColor::fromRgb(rng.generate() | 0xff000000));
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QPoint(rng.bounded(size.width()), rng.bounded(size.height())), rng.bounded(20, 300),
+                      rng.bounded(20, 300));
+    }
+    p.end();
+    return img;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QTextStream out(stdout);
+    const int count = argc > 1 ? std::max(2, atoi(argv[1])) : 8;
+    const QSize screen(1920, 1080);
+
+    QTemporaryDir dir;
+    PlayerShow show;
+    show.settings.pictureTextVisible = true;
+    for (int i = 0; i < count; ++i) {
+        const QString path = dir.filePath(QStringLiteral("photo%1.jpg").arg(i));
+        JpegFile::save(photoLike(QSize(4000, 3000), i + 1), path, 90);
+        PlayerPicture p;
+        p.path = path;
+        p.fileName = QStringLiteral("photo%1.jpg").arg(i);
+        p.text = QStringLiteral("Picture %1").arg(i + 1);
+        p.seconds = 0;  // transitions back to back: the hardest case for decoding ahead
+        show.pictures.push_back(p);
+    }
+    out << "pictures: " << count << " of 4000 x 3000, frames " << screen.width() << " x " << screen.height()
+        << Qt::endl;
+
+    std::vector<int> styles;
+    for (int i = 0; i < count; ++i)
+        styles.push_back(1 + (i * 37) % 176);
+    PlayerFrames frames(show, screen, styles);
+    frames.keyFrame(0);  // the show starts once its first picture is there
+
+    // The player's clock runs 25 frames through each 1 s transition; here
+    // the frames are drawn as fast as they come, so the figure says how
+    // much room there is above 25.
+    constexpr int kSteps = 25;
+    QElapsedTimer total;
+    total.start();
+    qint64 worstNs = 0;
+    int drawn = 0;
+    for (int to = 1; to < count; ++to) {
+        for (int s = 0; s < kSteps; ++s) {
+            QElapsedTimer one;
+            one.start();
+            const QImage f = frames.frame({to - 1, to, s * 100 / kSteps, false});
+            worstNs = std::max(worstNs, one.nsecsElapsed());
+            drawn += !f.isNull();
+        }
+    }
+    const double seconds = total.nsecsElapsed() / 1e9;
+    out << "player: " << drawn << " transition frames in " << QString::number(seconds, 'f', 2) << " s = "
+        << QString::number(drawn / seconds, 'f', 1) << " frames/s (goal 25), longest frame "
+        << QString::number(worstNs / 1e6, 'f', 1) << " ms" << Qt::endl;
+
+    if (!QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty()) {
+        QElapsedTimer ref;
+        ref.start();
+        for (int i = 0; i < count; ++i)
+            QProcess::execute(QStringLiteral("ffmpeg"),
+                              {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"),
+                               dir.filePath(QStringLiteral("photo%1.jpg").arg(i)), QStringLiteral("-vf"),
+                               QStringLiteral("scale=1920:-1"), QStringLiteral("-f"), QStringLiteral("null"),
+                               QStringLiteral("-")});
+        out << "reference: ffmpeg decoding and scaling the " << count << " pictures: "
+            << QString::number(ref.nsecsElapsed() / 1e6 / count, 'f', 1) << " ms per picture" << Qt::endl;
+    }
+    return 0;
+}

@@ -1,0 +1,170 @@
+// The player's reading of a slideshow, its timing and its command line,
+// without a window.
+#include "PlayerFixture.h"
+
+#include "core/PlayerCommandLine.h"
+#include "core/PlayerSequence.h"
+#include "core/PlayerShow.h"
+#include "util/IniFile.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace playertest;
+
+TEST(PlayerShowTest, ReadsTheExampleSlideshow)
+{
+    testsupport::TempFolder t;
+    ASSERT_TRUE(copyFolder(exampleFolder(), t.file("Diashow_0001")));
+    const PlayerShow show = ReadPlayerShow(t.file("Diashow_0001"));
+    ASSERT_EQ(show.pictures.size(), 9u);
+    EXPECT_EQ(show.title, "Beispiel Diashow: Wasser, Wald und Himmel");
+    EXPECT_EQ(show.pictures[0].fileName, "Bootssteg.jpg");
+    EXPECT_EQ(show.pictures[0].text, "Morgens am Bootssteg");
+    EXPECT_EQ(show.pictures[4].text, QString::fromUtf8("Abendrot über dem See"));
+    EXPECT_EQ(show.pictures[8].seconds, 4);
+    EXPECT_EQ(show.pictures[8].effect, "Zufall");
+    EXPECT_EQ(show.fontName, "Arial");
+    EXPECT_EQ(show.fontSize, 16);
+    EXPECT_FALSE(show.bold);
+    EXPECT_TRUE(show.branding);
+    EXPECT_TRUE(show.settings.pictureTextVisible);
+    EXPECT_FALSE(show.settings.endlessPlay);
+    EXPECT_TRUE(show.settings.fullscreen);
+    EXPECT_FALSE(show.settings.manual);
+    ASSERT_EQ(show.audioFiles.size(), 1);
+    EXPECT_TRUE(show.audioFiles[0].endsWith("/Herbstmelodie.mp3"));
+}
+
+TEST(PlayerShowTest, MissingPictureKeepsTheKeysOfItsLine)
+{
+    testsupport::TempFolder t;
+    const QString folder = makeShow(t.path(), "Diashow_0001", "Drei", {{64, 48}, {64, 48}, {64, 48}}, 4, {});
+    IniFile options(folder + "/Options.ini");
+    options.WriteString("Slideshow", "Time0", "2");
+    options.WriteString("Slideshow", "Time2", "7");
+    options.WriteString("Slideshow", "Effect2", "Fade");
+    options.UpdateFile();
+    QFile::remove(folder + "/bild2.jpg");
+    const PlayerShow show = ReadPlayerShow(folder);
+    ASSERT_EQ(show.pictures.size(), 2u);
+    EXPECT_EQ(show.pictures[0].seconds, 2);
+    EXPECT_EQ(show.pictures[1].fileName, "bild3.jpg");
+    EXPECT_EQ(show.pictures[1].seconds, 7);
+    EXPECT_EQ(show.pictures[1].effect, "Fade");
+}
+
+TEST(PlayerShowTest, ReadsTheLanguageFileOfTheRoot)
+{
+    testsupport::TempFolder t;
+    IniFile ini(t.file("Language.ini"));
+    ini.WriteString("PLAYER", "Language", "ENGLISH");
+    ini.WriteString("PLAYER", "100002", "Pause");
+    ini.WriteString("PLAYER", "100006", "Press Esc to quit");
+    ini.WriteString("PLAYER", "FIsMeVo", "TRUE");
+    ASSERT_TRUE(ini.UpdateFile());
+    const PlayerTexts texts = ReadPlayerTexts(t.path());
+    EXPECT_FALSE(texts.german());
+    EXPECT_TRUE(texts.melvoraEdition);
+    EXPECT_EQ(texts.text(100006), "Press Esc to quit");
+    EXPECT_EQ(texts.text(100007), "");
+    EXPECT_TRUE(ReadPlayerTexts(t.file("nowhere")).german());
+}
+
+// Two pictures held 2 s and 3 s, each entered through a 1 s transition.
+struct TimeCase {
+    bool endless;
+    qint64 ms;
+    PlayerSequence::View expected;
+};
+
+class SequenceTimes : public ::testing::TestWithParam<TimeCase> {};
+
+TEST_P(SequenceTimes, ShowsThePictureAndProgressOfTheMoment)
+{
+    const TimeCase c = GetParam();
+    PlayerSequence seq({2000, 3000}, c.endless, false);
+    const PlayerSequence::View v = seq.advanceTo(c.ms);
+    EXPECT_EQ(v.from, c.expected.from) << c.ms;
+    EXPECT_EQ(v.to, c.expected.to) << c.ms;
+    EXPECT_EQ(v.progress, c.expected.progress) << c.ms;
+    EXPECT_EQ(v.finished, c.expected.finished) << c.ms;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Player, SequenceTimes,
+    ::testing::Values(TimeCase{false, 0, {-1, 0, 0, false}}, TimeCase{false, 500, {-1, 0, 50, false}},
+                      TimeCase{false, 1000, {-1, 0, 100, false}}, TimeCase{false, 2999, {-1, 0, 100, false}},
+                      TimeCase{false, 3000, {0, 1, 0, false}}, TimeCase{false, 3250, {0, 1, 25, false}},
+                      TimeCase{false, 6999, {0, 1, 100, false}}, TimeCase{false, 7000, {0, 1, 100, true}},
+                      TimeCase{true, 7000, {1, 0, 0, false}}, TimeCase{true, 7000 + 3500, {0, 1, 50, false}},
+                      TimeCase{true, 7 * 7000 + 100, {1, 0, 10, false}}));
+
+TEST(PlayerSequenceTest, ManualShowWaitsForTheArrowKeys)
+{
+    PlayerSequence seq({1000, 1000, 1000}, false, true);
+    EXPECT_EQ(seq.advanceTo(60000), (PlayerSequence::View{-1, 0, 100, false}));
+    seq.next(60000);
+    EXPECT_EQ(seq.advanceTo(60400), (PlayerSequence::View{0, 1, 40, false}));
+    seq.previous(61000);
+    EXPECT_EQ(seq.advanceTo(62000), (PlayerSequence::View{1, 0, 100, false}));
+    seq.previous(62000);  // at the first picture without endless play
+    EXPECT_EQ(seq.view().to, 0);
+    seq.next(63000);
+    seq.next(64000);
+    seq.next(65000);
+    EXPECT_TRUE(seq.view().finished);
+}
+
+TEST(PlayerSequenceTest, PausedTimeDoesNotCount)
+{
+    PlayerSequence seq({2000, 2000}, false, false);
+    seq.advanceTo(500);
+    seq.setPaused(true, 500);
+    EXPECT_EQ(seq.advanceTo(100000).progress, 50);
+    seq.setPaused(false, 100000);
+    EXPECT_EQ(seq.advanceTo(100250).progress, 75);
+    EXPECT_EQ(seq.advanceTo(100000 + 2500).to, 1);
+    EXPECT_EQ(seq.passMs(), 6000);
+}
+
+TEST(PlayerCommandTest, ParsesTheParameter)
+{
+    struct Case {
+        QStringList args;
+        PlayerCommand::Mode mode;
+        int index;
+        QString root;
+    };
+    const QString here = QDir("/tmp").absolutePath();
+    const Case cases[] = {
+        {{"0"}, PlayerCommand::Mode::Menu, 0, here},
+        {{}, PlayerCommand::Mode::Menu, 0, here},
+        {{"3"}, PlayerCommand::Mode::One, 3, here},
+        {{"x"}, PlayerCommand::Mode::Menu, 0, here},
+        {{"/s"}, PlayerCommand::Mode::Screensaver, 0, here},
+        {{"-S"}, PlayerCommand::Mode::Screensaver, 0, here},
+        {{"--root", "/var", "2"}, PlayerCommand::Mode::One, 2, "/var"},
+    };
+    for (const Case &c : cases) {
+        const PlayerCommand cmd = ParsePlayerCommand(c.args, "/tmp");
+        EXPECT_EQ(cmd.mode, c.mode) << c.args.join(' ').toStdString();
+        EXPECT_EQ(cmd.index, c.index) << c.args.join(' ').toStdString();
+        EXPECT_EQ(cmd.slideshowRoot, c.root);
+    }
+}
+
+TEST(PlayerCommandTest, IndexCountsTheSelectionListFromOne)
+{
+    testsupport::TempFolder t;
+    makeShow(t.path(), "Diashow_0001", "Eins", {{64, 48}}, 1, {});
+    makeShow(t.path(), "Diashow_0002", "Zwei", {{64, 48}}, 1, {});
+    makeShow(t.path(), "CDROM-Diashow", "Paket", {{64, 48}}, 1, {});
+    const QStringList folders = PlayerSlideshowFolders(t.path());
+    ASSERT_EQ(folders.size(), 2);
+    QStringList names;
+    for (const QString &f : folders)
+        names << QDir(f).dirName();
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"Diashow_0001", "Diashow_0002"}));
+}
