@@ -9,6 +9,8 @@
 #include <QScreen>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 std::vector<qint64> holdTimes(const PlayerShow &show, bool withClosing)
@@ -156,6 +158,10 @@ void PlayerWindow::paintEvent(QPaintEvent *)
             p.drawImage(r.topLeft(), m_frame);
         else
             p.drawImage(r, m_frame);
+    }
+    if (m_frame.isNull()) {
+        p.setPen(Qt::white);
+        p.drawText(rect(), Qt::AlignCenter, m_texts.text(100001));
     }
     if (m_sequence.paused()) {
         QFont f = font();

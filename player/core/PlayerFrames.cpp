@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QtConcurrent>
 
+#include <algorithm>
 #include <cmath>
 
 // The closing pictures are compiled into the player library.

@@ -9,6 +9,7 @@
 #include <QMutex>
 #include <QSize>
 
+#include <functional>
 #include <map>
 #include <vector>
 
