@@ -6,8 +6,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QImage>
-#include <QPainter>
 
 namespace playertest {
 
@@ -24,18 +22,6 @@ bool copyFolder(const QString &from, const QString &to)
         if (!QFile::copy(src.filePath(name), QDir(to).filePath(name)))
             return false;
     return true;
-}
-
-bool makeJpeg(const QString &path, int w, int h)
-{
-    QImage img(w, h, QImage::Format_RGB32);
-    QPainter p(&img);
-    QLinearGradient g(0, 0, w, h);
-    g.setColorAt(0, QColor(200, 40, 30));
-    g.setColorAt(1, QColor(30, 90, 220));
-    p.fillRect(img.rect(), g);
-    p.end();
-    return img.save(path, "JPG", 92);
 }
 
 QString makeShow(const QString &root, const QString &name, const QString &title, const QList<QSize> &pictures,

@@ -5,14 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include "../project/ProjectFixtures.h"
+
 #include <TestSupport.h>
-
-#include <ostream>
-
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace playertest {
 
@@ -22,8 +17,7 @@ QString exampleFolder();
 // Copies every file of `from` into `to` (created).
 bool copyFolder(const QString &from, const QString &to);
 
-// Writes a JPEG of w x h with a colour gradient.
-bool makeJpeg(const QString &path, int w, int h);
+using projecttest::makeJpeg;
 
 // A project folder below `root` holding pictures of the given sizes, each
 // shown `seconds`, and Settings.ini keys from `settings` ("Key=Value").
