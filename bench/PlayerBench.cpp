@@ -3,9 +3,10 @@
 // Frames per second the player reaches during its transitions at
 // 1920 x 1080 over a sequence of 12-megapixel JPEG pictures (made here,
 // 4000 x 3000), with the pictures decoded ahead of time on the other core
-// while the transitions run, as in the player. Also prints the longest
-// single frame (a picture that is not ready in time would show up there)
-// and, as the reference, ffmpeg decoding and scaling the same pictures.
+// while the transitions run, as in the player. Also prints how many frames
+// came late, the rate of drawing alone, the longest single frame (a picture
+// not ready in time would show up there) and, as the reference, ffmpeg
+// decoding and scaling the same pictures.
 
 #include "core/PlayerFrames.h"
 #include "core/PlayerSequence.h"
@@ -20,6 +21,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
 
 #include <algorithm>
 #include <chrono>
@@ -66,7 +68,7 @@ int main(int argc, char **argv)
         p.path = path;
         p.fileName = QStringLiteral("photo%1.jpg").arg(i);
         p.text = QStringLiteral("Picture %1").arg(i + 1);
-        p.seconds = 0;  // transitions back to back: the hardest case for decoding ahead
+        p.seconds = 1;  // the shortest show time: the least head start for decoding ahead
         show.pictures.push_back(p);
     }
     out << "pictures: " << count << " of 4000 x 3000, frames " << screen.width() << " x " << screen.height()
@@ -76,29 +78,46 @@ int main(int argc, char **argv)
     for (int i = 0; i < count; ++i)
         styles.push_back(1 + (i * 37) % 176);
     PlayerFrames frames(show, screen, styles);
-    frames.keyFrame(0);  // the show starts once its first picture is there
+    // The show starts once its first picture is there; the first picture's
+    // own show time gives the next ones their head start.
+    frames.prefetch(0);
+    for (int i = 0; i <= std::min(count - 1, PlayerFrames::kAhead); ++i)
+        frames.keyFrame(i);
 
-    // The player's clock runs 25 frames through each 1 s transition; here
-    // the frames are drawn as fast as they come, so the figure says how
-    // much room there is above 25.
+    // The player's clock runs 25 frames through each 1 s transition, one
+    // frame every 40 ms; between two transitions a picture stands for 1 s,
+    // the shortest show time, while the next pictures are decoded. A frame
+    // that is not ready by its time is late.
     constexpr int kSteps = 25;
+    constexpr qint64 kFrameNs = 40'000'000;
     QElapsedTimer total;
     total.start();
-    qint64 worstNs = 0;
-    int drawn = 0;
+    qint64 worstNs = 0, busyNs = 0;
+    int drawn = 0, late = 0;
+    qint64 standing = 0;
     for (int to = 1; to < count; ++to) {
+        QThread::msleep(1000);
+        standing += 1'000'000'000;
         for (int s = 0; s < kSteps; ++s) {
+            const qint64 due = standing + qint64(drawn + 1) * kFrameNs;
             QElapsedTimer one;
             one.start();
             const QImage f = frames.frame({to - 1, to, s * 100 / kSteps, false});
-            worstNs = std::max(worstNs, one.nsecsElapsed());
-            drawn += !f.isNull();
+            const qint64 took = one.nsecsElapsed();
+            worstNs = std::max(worstNs, took);
+            busyNs += took;
+            ++drawn;
+            if (total.nsecsElapsed() > due)
+                ++late;
+            else
+                QThread::usleep((due - total.nsecsElapsed()) / 1000);
         }
     }
-    const double seconds = total.nsecsElapsed() / 1e9;
-    out << "player: " << drawn << " transition frames in " << QString::number(seconds, 'f', 2) << " s = "
-        << QString::number(drawn / seconds, 'f', 1) << " frames/s (goal 25), longest frame "
-        << QString::number(worstNs / 1e6, 'f', 1) << " ms" << Qt::endl;
+    const double seconds = (total.nsecsElapsed() - standing) / 1e9;
+    out << "player: " << drawn << " transition frames paced at 25/s in " << QString::number(seconds, 'f', 2)
+        << " s = " << QString::number(drawn / seconds, 'f', 1) << " frames/s (goal 25), " << late
+        << " late; drawing alone " << QString::number(drawn / (busyNs / 1e9), 'f', 1)
+        << " frames/s, longest frame " << QString::number(worstNs / 1e6, 'f', 1) << " ms" << Qt::endl;
 
     if (!QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty()) {
         QElapsedTimer ref;

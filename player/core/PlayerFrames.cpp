@@ -93,6 +93,7 @@ PlayerFrames::PlayerFrames(PlayerShow show, QSize screen, std::vector<int> style
     if (!m_closing.isNull())
         m_entries.push_back(PlayerPicture{});
     m_styles.resize(m_entries.size(), transitions::kFade);
+    m_decoder.setMaxThreadCount(1);
     m_background = QImage(m_screen, QImage::Format_RGB32);
     m_background.fill(colourOf(m_show.settings.bkgColor));
 }
@@ -110,13 +111,16 @@ void PlayerFrames::prefetch(int index)
         return;
     index = std::clamp(index, 0, n - 1);
     std::vector<int> wanted;
-    for (int k = -1; k <= kAhead; ++k)
-        wanted.push_back(((index + k) % n + n) % n);
+    for (int k = 0; k <= kAhead; ++k)
+        wanted.push_back((index + k) % n);
     for (int w : wanted) {
         if (m_pending.count(w))
             continue;
-        m_pending[w] = QtConcurrent::run([this, w] { return MakeKeyFrame(m_show, m_entries[w], m_screen, m_closing); });
+        m_pending[w] = QtConcurrent::run(&m_decoder, [this, w] {
+            return MakeKeyFrame(m_show, m_entries[w], m_screen, m_closing);
+        });
     }
+    wanted.push_back((index + n - 1) % n);
     for (auto it = m_pending.begin(); it != m_pending.end();) {
         if (std::find(wanted.begin(), wanted.end(), it->first) == wanted.end() && it->second.isFinished())
             it = m_pending.erase(it);

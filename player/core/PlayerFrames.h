@@ -6,7 +6,7 @@
 
 #include <QFuture>
 #include <QImage>
-#include <QMutex>
+#include <QThreadPool>
 #include <QSize>
 
 #include <functional>
@@ -48,7 +48,8 @@ public:
     const PlayerShow &show() const { return m_show; }
 
     // Starts decoding `index` and the next pictures in the background and
-    // drops key frames that are far away.
+    // drops key frames that are far away (the one before `index` is kept
+    // while it is there, for the transition out of it).
     void prefetch(int index);
     // The key frame of picture `index` (the background for kBackground);
     // waits for it when it is not decoded yet.
@@ -67,6 +68,9 @@ private:
     QImage m_closing;
     QImage m_background;
     TransitionRenderer m_renderer;
+    // One worker decodes the pictures in the order they are needed, leaving
+    // the other core to the transitions.
+    QThreadPool m_decoder;
     std::map<int, QFuture<QImage>> m_pending;
     QImage m_out;
 };
