@@ -4,7 +4,6 @@
 #include "fMain.h"
 #include "app/AppContext.h"
 #include "util/QtUserDialogs.h"
-#include "util/QVT_Programs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -34,10 +33,6 @@ int RunMelvora(QApplication &app, AppContext &ctx, const StartupInput &input)
     QtUserDialogs dialogs;
     if (!ctx.dialogs)
         ctx.dialogs = &dialogs;
-    if (!ctx.runProgram)
-        ctx.runProgram = [&ctx](const QString &program, const QStringList &arguments, const QString &folder) {
-            return RunAndWait(folder, program, arguments.join(u' '), *ctx.dialogs);
-        };
 
     TLanguageForm splash;
     ctx.startUp(input);

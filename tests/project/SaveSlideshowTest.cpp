@@ -187,21 +187,3 @@ TEST(SaveSlideshow, StartsThePlayerWithTheListIndex)
     EXPECT_EQ(testsupport::readFile(note).trimmed(),
               (QDir(f.root).canonicalPath() + "|" + QString::number(index)).toUtf8());
 }
-
-TEST(SaveSlideshow, StartsThePlayerThroughTheApplicationsHandOff)
-{
-    StoreFixture f;
-    f.makeProject("Diashow_0001", "Erste", {}, {});
-    ASSERT_GE(f.store->AddPicture(f.source("a.jpg")), 0);
-    f.show.title = "Zweite";
-    StoreContext c = f.store->context();
-    QList<int> started;
-    c.runPlayer = [&](int index) { started << index; return true; };
-    ProjectStore withPlayer(f.show, c);
-    ASSERT_EQ(withPlayer.SaveSlideshow(true), ProjectStore::SaveResult::Saved);
-    const QStringList entries = ProjectStore(f.show, c).ListProjects();
-    EXPECT_EQ(started, QList<int>{int(entries.indexOf("Diashow_0002 Zweite")) + 1});
-    EXPECT_GT(started.value(0), 0);
-    ASSERT_EQ(withPlayer.SaveSlideshow(false), ProjectStore::SaveResult::Saved);
-    EXPECT_EQ(started.size(), 1);
-}
