@@ -1,6 +1,7 @@
 #include "fMain.h"
 
 #include "GradientPanel.h"
+#include "SlideshowLifecycle.h"
 #include "app/AppContext.h"
 #include "app/AppTexts.h"
 #include "app/InstallTemplates.h"
@@ -123,6 +124,8 @@ TMainForm::TMainForm(AppContext &ctx, QWidget *parent)
     SlideshowPageControl->setCurrentIndex(0);
     Diashow1->setEnabled(false);
     ScannenDigitalkamera1->menuAction()->setVisible(false);
+
+    m_lifecycle = new SlideshowLifecycle(*this, m_ctx);
 
     resize(1024, 768);
     restorePlacement();
@@ -722,6 +725,14 @@ void TMainForm::setColourPanel(QFrame *panel, int colour)
     QPalette pal = panel->palette();
     pal.setColor(QPalette::Window, GradientPanel::colourOf(colour));
     panel->setPalette(pal);
+}
+
+void TMainForm::setShowColours(int text, int bkg)
+{
+    m_textColor = text;
+    m_bkgColor = bkg;
+    setColourPanel(TextColorPanel, m_textColor);
+    setColourPanel(BKGColorPanel, m_bkgColor);
 }
 
 void TMainForm::settingsToControls()

@@ -5,6 +5,7 @@
 #include <functional>
 
 class AppContext;
+class SlideshowLifecycle;
 class QAction;
 class QButtonGroup;
 class QCheckBox;
@@ -36,6 +37,8 @@ public:
     ~TMainForm() override;
 
     AppContext &context() { return m_ctx; }
+    // The open slideshow, its New/Open/Delete and the step navigation.
+    SlideshowLifecycle &lifecycle() { return *m_lifecycle; }
 
     // Shows the step pages instead of the welcome panel and enables the
     // slideshow menus; done once a slideshow is open.
@@ -45,6 +48,10 @@ public:
     // The program settings into the controls and back.
     void settingsToControls();
     void controlsToSettings();
+    // The two colours of step 3 (colour numbers, red in the lowest byte).
+    int textColor() const { return m_textColor; }
+    int bkgColor() const { return m_bkgColor; }
+    void setShowColours(int text, int bkg);
 
     // Guidance balloons: 1 source grid, 2 first transition preview,
     // 3 picture selection button.
@@ -185,4 +192,5 @@ private:
     bool m_closing = false;
     int m_bkgColor = 0;
     int m_textColor = 0xFFFFFF;
+    SlideshowLifecycle *m_lifecycle = nullptr;   // a child of this window
 };

@@ -5,6 +5,13 @@
 
 #include <QDir>
 
+void DeleteRotationUndoPictures(const AppContext &app)
+{
+    QDir work(app.folders.workFolder);
+    for (const QString &name : work.entryList({QStringLiteral("UNDO_*.jpg")}, QDir::Files))
+        work.remove(name);
+}
+
 StoreContext MakeStoreContext(AppContext &app)
 {
     StoreContext c;
@@ -17,10 +24,7 @@ StoreContext MakeStoreContext(AppContext &app)
     c.translate = [&app](int number) { return app.Translate(number); };
     c.runPlayer = [&app](int index) { return app.RunSlideshowPlayer(index); };
     c.afterLoad = [&app](const Slideshow &show) {
-        // Rotation undo pictures belong to the slideshow that was open before.
-        QDir work(app.folders.workFolder);
-        for (const QString &name : work.entryList({QStringLiteral("UNDO_*.jpg")}, QDir::Files))
-            work.remove(name);
+        DeleteRotationUndoPictures(app);
         app.settings.defaultTime = show.time;
         app.SaveProgramSettings();
     };

@@ -9,3 +9,7 @@ class AppContext;
 // AppContext::RunSlideshowPlayer. The context refers to app, which must
 // outlive it.
 StoreContext MakeStoreContext(AppContext &app);
+
+// Deletes the rotation undo pictures of the working folder; they belong to
+// the slideshow that was open until now.
+void DeleteRotationUndoPictures(const AppContext &app);
