@@ -269,6 +269,8 @@ TEST(MainWindow, F9AndF10MoveBetweenStepsWhenTheRuleAllows)
     EXPECT_EQ(f.SlideshowPageControl->currentIndex(), 0) << "no slideshow open yet";
     f.showStepPages();
     EXPECT_TRUE(f.Diashow1->isEnabled());
+    // The keys alone; the slideshow's own leaving rule is tested with the lifecycle.
+    f.canLeavePage = [](int, int) { return true; };
     QTest::keyClick(&f, Qt::Key_F10);
     QTest::keyClick(&f, Qt::Key_F10);
     EXPECT_EQ(f.SlideshowPageControl->currentIndex(), 2);
