@@ -1,6 +1,7 @@
 #include "AppStoreContext.h"
 
 #include "app/AppContext.h"
+#include "AudioList.h"
 #include "Slideshow.h"
 
 #include <QDir>
@@ -10,6 +11,16 @@ void DeleteRotationUndoPictures(const AppContext &app)
     QDir work(app.folders.workFolder);
     for (const QString &name : work.entryList({QStringLiteral("UNDO_*.jpg")}, QDir::Files))
         work.remove(name);
+}
+
+AudioListContext MakeAudioListContext(AppContext &app)
+{
+    AudioListContext c;
+    c.dialogs = app.dialogs;
+    c.translate = [&app](int number) { return app.Translate(number); };
+    c.languageWord = app.languageWord;
+    c.melvoraEdition = app.melvoraEdition;
+    return c;
 }
 
 StoreContext MakeStoreContext(AppContext &app)
@@ -28,5 +39,6 @@ StoreContext MakeStoreContext(AppContext &app)
         app.settings.defaultTime = show.time;
         app.SaveProgramSettings();
     };
+    c.loadAudioList = [&app](Slideshow &show) { AudioList::LoadAudioList(show, MakeAudioListContext(app)); };
     return c;
 }

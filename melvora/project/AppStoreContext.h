@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AudioList.h"
 #include "StoreContext.h"
 
 class AppContext;
@@ -13,3 +14,6 @@ StoreContext MakeStoreContext(AppContext &app);
 // Deletes the rotation undo pictures of the working folder; they belong to
 // the slideshow that was open until now.
 void DeleteRotationUndoPictures(const AppContext &app);
+
+// What the audio list needs of the running program.
+AudioListContext MakeAudioListContext(AppContext &app);

@@ -1,0 +1,292 @@
+#include "AudioList.h"
+
+#include "AudioIni.h"
+#include "ProjectFiles.h"
+#include "Slideshow.h"
+#include "audio/AudioCheck.h"
+#include "audio/AudioTitleInfo.h"
+#include "audio/WmaFile.h"
+#include "util/IniFile.h"
+#include "util/QVT_Programs.h"
+#include "util/QVT_Text.h"
+#include "util/UserDialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <algorithm>
+
+namespace AudioList {
+namespace {
+
+const QString kCr = QStringLiteral("\r");
+
+QString upperExtension(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot >= 0 ? name.mid(dot).toUpper() : QString();
+}
+
+void say(const AudioListContext &ctx, const QString &text)
+{
+    if (ctx.dialogs)
+        ctx.dialogs->message(text);
+}
+
+QString audioIniPath(const Slideshow &show)
+{
+    return ProjectFiles::join(show.folder, QLatin1String(ProjectFiles::kAudioIni));
+}
+
+AudioEntry entryFor(const QString &path)
+{
+    AudioEntry entry;
+    entry.path = path;
+    entry.title = TitleCase(QFileInfo(path).completeBaseName());
+    return entry;
+}
+
+QStringList musicFiles(const QString &folder)
+{
+    // Name filters of QDir ignore case unless told otherwise.
+    return QDir(folder).entryList({QStringLiteral("*.mp3"), QStringLiteral("*.wav")}, QDir::Files, QDir::Name);
+}
+
+} // namespace
+
+QString AudioCopyName(const QString &fileName)
+{
+    QString name = fileName;
+    name.replace(QStringLiteral(" .mp3"), QStringLiteral(".mp3"), Qt::CaseInsensitive);
+    name.replace(QLatin1Char(' '), QLatin1Char('_'));
+    return name;
+}
+
+QString NotCdQualityMessage(const AudioListContext &ctx, const QString &fileName)
+{
+    return ctx.text(10012) + QLatin1Char(' ') + fileName + QLatin1Char(' ') + ctx.text(10013) + kCr + kCr
+           + ctx.text(10014) + kCr + kCr + ctx.text(10015);
+}
+
+QString LimitMessage(const AudioListContext &ctx)
+{
+    const QString &lang = ctx.languageWord;
+    if (lang == QLatin1String("ENGLISH"))
+        return QStringLiteral("You have reached the maximum of 300 Audio Files, sorry!");
+    if (lang == QLatin1String("ITALIAN"))
+        return QStringLiteral("È stato raggiunto il massimo di 300 file audio, mi spiace!");
+    if (lang == QLatin1String("SPAIN"))
+        return QStringLiteral("Has llegado al máximo de 300 archivos de audio, lo siento!");
+    if (lang == QLatin1String("FRANCE"))
+        return QStringLiteral("Vous avez atteint le maximum de 300 fichiers audio, désolé!");
+    return ctx.melvoraEdition ? QStringLiteral("Maximal 300 Audio-Dateien sind in einem Melvora möglich, sorry!")
+                              : QStringLiteral("Maximal 300 Audio-Dateien sind in einer Diashow möglich, sorry!");
+}
+
+QString DrmMessage(const AudioListContext &ctx, const QString &path)
+{
+    const QString &lang = ctx.languageWord;
+    if (lang == QLatin1String("ENGLISH"))
+        return QStringLiteral("The File ") + path + QStringLiteral(" is DRM Protected, these files can not be used here, sorry!");
+    if (lang == QLatin1String("ITALIAN"))
+        return QStringLiteral("The File ") + path
+               + QStringLiteral(" è protetti DRM, questi file non possono essere utilizzati qui, mi spiace!");
+    if (lang == QLatin1String("SPAIN"))
+        return QStringLiteral("The File ") + path
+               + QStringLiteral(" es DRM protegidos, estos archivos no se pueden utilizar aquí, lo siento!");
+    if (lang == QLatin1String("FRANCE"))
+        return QStringLiteral("The File ") + path
+               + QStringLiteral(" est protégé DRM, ces fichiers ne peuvent pas être utilisées ici, désolé!");
+    return QStringLiteral("Die Datei ") + path
+           + QStringLiteral(" ist DRM geschützt, diese Datei kann hier nicht benutzt werden, sorry!");
+}
+
+QString BrokenMp3Message(const QString &path)
+{
+    return QStringLiteral("The File ") + path
+           + QStringLiteral(" seems to be broken, please repair with a mp3 repair tool or use another mp3!");
+}
+
+bool IsCdQuality(const QString &path)
+{
+    AudioCheck check;
+    check.Examine(path);
+    return check.stereoMarker().compare(QLatin1String("STEREO"), Qt::CaseInsensitive) == 0
+           && check.sampleRateText() == QLatin1String("44100");
+}
+
+QString DurationText(int seconds)
+{
+    return QString::number(seconds) + QStringLiteral(" sec");
+}
+
+QString AudioTimeText(int totalSeconds)
+{
+    return totalSeconds == 0 ? QStringLiteral("0 sec") : QStringLiteral("ca. ") + DurationText(totalSeconds);
+}
+
+int UpdateAudioLength(std::vector<AudioEntry> &entries)
+{
+    int total = 0;
+    for (AudioEntry &entry : entries) {
+        const QString ext = upperExtension(entry.path);
+        const AudioTitleInfo info = ReadAudioTitleInfo(entry.path);
+        entry.duration = int(info.duration);
+        if (ext == QLatin1String(".MP3") || ext == QLatin1String(".WMA")) {
+            entry.genre = info.genre;
+            entry.artist = info.artist;
+            entry.album = info.album;
+            if (!info.title.isEmpty() && info.title != QLatin1String(" "))
+                entry.title = info.title;
+        }
+        total += entry.duration;
+    }
+    return total;
+}
+
+bool WriteAudioIni(const Slideshow &show)
+{
+    QStringList names;
+    for (const AudioEntry &entry : show.audio)
+        names << QFileInfo(entry.path).fileName();
+    return AudioIni::write(audioIniPath(show), names);
+}
+
+void LoadAudioList(Slideshow &show, const AudioListContext &ctx)
+{
+    show.audio.clear();
+    if (show.folder.isEmpty() || !QFileInfo(show.folder).isDir())
+        return;
+    const QString iniPath = audioIniPath(show);
+    if (QFileInfo::exists(iniPath)) {
+        const QStringList names = AudioIni::read(iniPath);
+        QSet<QString> named;
+        for (const QString &name : names) {
+            named.insert(name.toLower());
+            const QString path = ProjectFiles::pathInFolder(show.folder, name);
+            if (path.isEmpty() || !QFileInfo(path).isFile())
+                continue;
+            if (upperExtension(path) != QLatin1String(".WMA") && !IsCdQuality(path)) {
+                say(ctx, NotCdQualityMessage(ctx, name));
+                continue;
+            }
+            show.audio.push_back(entryFor(path));
+        }
+        // Copies of an add that stopped half way, and titles taken out of
+        // the list by hand, are not part of the slideshow.
+        QDir dir(show.folder);
+        for (const QString &name : musicFiles(show.folder))
+            if (!named.contains(name.toLower()))
+                dir.remove(name);
+    } else {
+        for (const QString &name : musicFiles(show.folder)) {
+            const QString path = ProjectFiles::join(show.folder, name);
+            if (!IsCdQuality(path))
+                say(ctx, NotCdQualityMessage(ctx, name));
+            show.audio.push_back(entryFor(path));
+        }
+    }
+    UpdateAudioLength(show.audio);
+    WriteAudioIni(show);
+}
+
+bool AddAudioFiles(Slideshow &show, const QStringList &files, const AudioListContext &ctx, QString &audioPath)
+{
+    if (int(show.audio.size()) >= kMaxTitles) {
+        say(ctx, LimitMessage(ctx));
+        return false;
+    }
+    if (show.folder.isEmpty())
+        return false;
+    QStringList working = AudioIni::read(audioIniPath(show));
+    for (const QString &file : files) {
+        show.modified = true;
+        const QFileInfo info(file);
+        const QString ext = upperExtension(file);
+        if (ext != QLatin1String(".WMA")) {
+            AudioCheck check;
+            check.Examine(file);
+            if (check.stereoMarker().compare(QLatin1String("STEREO"), Qt::CaseInsensitive) != 0
+                || check.sampleRateText() != QLatin1String("44100")) {
+                say(ctx, NotCdQualityMessage(ctx, info.fileName()));
+                return false;
+            }
+            if (ext != QLatin1String(".WAV") && check.firstFrameText() != QLatin1String("0 bytes")) {
+                say(ctx, BrokenMp3Message(info.absoluteFilePath()));
+                return false;
+            }
+        } else {
+            TWMAfile wma;
+            ReadWmaFile(file, wma);
+            if (wma.drmProtected) {
+                say(ctx, DrmMessage(ctx, info.absoluteFilePath()));
+                return false;
+            }
+        }
+        audioPath = info.absolutePath();
+        const QString copyName = AudioCopyName(info.fileName());
+        const QString target = ProjectFiles::pathInFolder(show.folder, copyName);
+        QDir().mkpath(show.folder);
+        if (target.isEmpty() || (QFileInfo::exists(target) && !QFile::remove(target))
+            || !QFile::copy(file, target)) {
+            say(ctx, QStringLiteral("File Error"));
+            break;
+        }
+        // The copy of a read-only original must stay removable.
+        QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner);
+        if (!working.contains(copyName, Qt::CaseInsensitive))
+            working << copyName;
+    }
+    AudioIni::write(audioIniPath(show), working);
+    LoadAudioList(show, ctx);
+    return true;
+}
+
+void RemoveAudioRows(Slideshow &show, std::vector<int> rows)
+{
+    show.modified = true;
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+        if (*it < 0 || *it >= int(show.audio.size()))
+            continue;
+        const QString path = show.audio[size_t(*it)].path;
+        QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner);
+        QFile::remove(path);
+        show.audio.erase(show.audio.begin() + *it);
+    }
+    WriteAudioIni(show);
+}
+
+void MoveAudioRow(Slideshow &show, int from, int to)
+{
+    const int n = int(show.audio.size());
+    if (from < 0 || from >= n || to < 0 || to >= n || from == to)
+        return;
+    AudioEntry moved = show.audio[size_t(from)];
+    show.audio.erase(show.audio.begin() + from);
+    show.audio.insert(show.audio.begin() + to, moved);
+    show.modified = true;
+    WriteAudioIni(show);
+}
+
+bool StartRipper(Slideshow &show, const AudioListContext &ctx, const QString &settingsFolder,
+                 const QString &programFolder)
+{
+    IniFile ini(settingsFolder + QStringLiteral("Ripper.ini"));
+    QString folder = show.folder;
+    while (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))
+        folder.chop(1);
+    ini.WriteString(QStringLiteral("SETTINGS"), QStringLiteral("DiashowDir"), folder);
+    ini.UpdateFile();
+    bool started = false;
+    if (ctx.dialogs)
+        started = RunAndWait(programFolder, programFolder + QStringLiteral("Ripper"), QString(), *ctx.dialogs);
+    LoadAudioList(show, ctx);
+    return started;
+}
+
+} // namespace AudioList
