@@ -6,6 +6,8 @@
 #include "app/AppTexts.h"
 #include "app/InstallTemplates.h"
 #include "production/PcSlideshow.h"
+#include "production/DVDForm.h"
+#include "production/MakeWindows.h"
 #include "project/TransitionCatalogue.h"
 #include "util/QVT_Programs.h"
 #include "util/QVT_System.h"
@@ -32,6 +34,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSlider>
@@ -126,6 +129,28 @@ TMainForm::TMainForm(AppContext &ctx, QWidget *parent)
     ScannenDigitalkamera1->menuAction()->setVisible(false);
 
     m_lifecycle = new SlideshowLifecycle(*this, m_ctx);
+    // Showing step 4 opens the make wizard; leaving it without a result goes
+    // back to the page the user came from.
+    m_make = new MakeWindows(m_ctx, this);
+    m_make->goToPage = [this](int page) {
+        m_pageByMake = true;
+        SlideshowPageControl->setCurrentIndex(page);
+        m_pageByMake = false;
+    };
+    connect(SlideshowPageControl, &QTabWidget::currentChanged, this, [this](int index) {
+        if (m_pageByMake)
+            return;
+        if (index != 3) {
+            m_pageBeforeMake = index;
+            return;
+        }
+        QTimer::singleShot(0, this, [this] {
+            if (SlideshowPageControl->currentIndex() != 3)
+                return;
+            if (!m_make->showMakeWizard() && !m_make->productionWindow().isVisible())
+                m_make->goToPage(m_pageBeforeMake);
+        });
+    });
 
     resize(1024, 768);
     restorePlacement();

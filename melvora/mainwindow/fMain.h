@@ -6,6 +6,7 @@
 
 class AppContext;
 class SlideshowLifecycle;
+class MakeWindows;
 class QAction;
 class QButtonGroup;
 class QCheckBox;
@@ -39,6 +40,8 @@ public:
     AppContext &context() { return m_ctx; }
     // The open slideshow, its New/Open/Delete and the step navigation.
     SlideshowLifecycle &lifecycle() { return *m_lifecycle; }
+    // The windows of step 4 (make wizard, format windows, production).
+    MakeWindows &makeWindows() { return *m_make; }
 
     // Shows the step pages instead of the welcome panel and enables the
     // slideshow menus; done once a slideshow is open.
@@ -189,6 +192,9 @@ private:
     void storePlacement();
 
     AppContext &m_ctx;
+    MakeWindows *m_make = nullptr;
+    int m_pageBeforeMake = 0;
+    bool m_pageByMake = false;
     bool m_closing = false;
     int m_bkgColor = 0;
     int m_textColor = 0xFFFFFF;

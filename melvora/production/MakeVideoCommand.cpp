@@ -110,15 +110,7 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
     folder = QFileInfo(folder).absoluteFilePath();
 
     Slideshow show;
-    StoreContext context;
-    context.slideshowRoot = QFileInfo(folder).absolutePath() + u'/';
-    context.tempFolder = app.folders.tempFolder;
-    context.german = app.isGerman();
-    context.dialogs = &dialogs;
-    context.errorLog = &app.errorLog;
-    context.translate = [&app](int n) { return app.Translate(n); };
-    ProjectStore store(show, context);
-    if (!store.LoadSlideshow(folder) || show.pictures.empty()) {
+    if (!loadSlideshowForVideo(folder, app, dialogs, show)) {
         err << "melvora-make video: no slideshow with pictures in " << folder << "\n";
         err.flush();
         return 1;

@@ -1,6 +1,7 @@
 #include "VideoJobFromSlideshow.h"
 
 #include "app/AppContext.h"
+#include "project/ProjectStore.h"
 #include "project/Slideshow.h"
 #include "util/QVT_Text.h"
 
@@ -48,4 +49,25 @@ VideoJob videoJobFromSlideshow(const Slideshow &show, const AppContext &app, con
     job.errorLogFile = f.settingsFolder + QStringLiteral("ErrorLog.txt");
     job.closingPictureFolder = f.programFolder + QStringLiteral("closing/");
     return job;
+}
+
+bool loadSlideshowForVideo(const QString &folder, AppContext &app, UserDialogs &dialogs, Slideshow &show)
+{
+    StoreContext context;
+    context.slideshowRoot = QFileInfo(folder).absolutePath() + u'/';
+    context.tempFolder = app.folders.tempFolder;
+    context.german = app.isGerman();
+    context.dialogs = &dialogs;
+    context.errorLog = &app.errorLog;
+    context.translate = [&app](int n) { return app.Translate(n); };
+    ProjectStore store(show, context);
+    return store.LoadSlideshow(folder) && !show.pictures.empty();
+}
+
+QList<int> pictureSecondsOf(const Slideshow &show)
+{
+    QList<int> seconds;
+    for (const PictureEntry &p : show.pictures)
+        seconds << p.GTime.section(u' ', 0, 0).toInt();
+    return seconds;
 }

@@ -3,6 +3,7 @@
 #include "VideoJob.h"
 
 class AppContext;
+class UserDialogs;
 struct Slideshow;
 
 // The format a production is started with.
@@ -21,3 +22,10 @@ VideoJob videoJobFromSlideshow(const Slideshow &show, const AppContext &app, con
 
 // A colour number (red in the lowest byte) as a colour.
 QColor colourOfNumber(int number);
+
+// Loads the slideshow of a folder for a production, as the program's store
+// reads it; false when it cannot be read or has no pictures.
+bool loadSlideshowForVideo(const QString &folder, AppContext &app, UserDialogs &dialogs, Slideshow &show);
+
+// Every picture's time in seconds, for the disk-space estimate.
+QList<int> pictureSecondsOf(const Slideshow &show);

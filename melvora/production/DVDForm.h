@@ -1,0 +1,71 @@
+#pragma once
+
+#include "VideoProduction.h"
+#include "VideoSelection.h"
+
+#include <QWidget>
+
+class AppContext;
+class QCheckBox;
+class QLabel;
+class QListWidget;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+
+// The production window: shown without blocking over step 4 while the
+// production core renders and encodes on its worker threads; it lists the
+// messages, shows progress and the production log, and offers abort, close
+// and the preview of the finished video.
+class DVDForm : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit DVDForm(AppContext &ctx, QWidget *parent = nullptr);
+    ~DVDForm() override;
+
+    // Starts a production; burn is the format window's burn box.
+    bool Start(const VideoJob &job, bool burn);
+    bool isRunning() const { return m_production.isRunning(); }
+    bool finished() const { return m_finished; }
+    VideoProduction::Result result() const { return m_result; }
+    QString code() const { return m_job.code; }
+    // Completion texts for the finished production.
+    VideoSelection::Completion completion(bool portalTarget) const;
+
+    // Asks, and stops the production on yes.
+    void abortProduction();
+    // "Schliessen": closes the window and hands over to the completion dialog.
+    void closeProduction();
+
+    QLabel *StatusLabel = nullptr;
+    QLabel *PercentLabel = nullptr;
+    QProgressBar *ProgressBar = nullptr;
+    QListWidget *MessageList = nullptr;
+    QPlainTextEdit *LogView = nullptr;
+    QPushButton *AbbrechenBtn = nullptr;
+    QPushButton *SchliessenBtn = nullptr;
+    QPushButton *VorschauBtn = nullptr;
+    QCheckBox *ShutdownCheck = nullptr;
+
+    std::function<void(const QString &file)> showPreview;
+    std::function<void()> showCompletion;   // after "Schliessen"
+    std::function<void(const QString &file)> startBurner;
+
+signals:
+    void productionFinished(const VideoProduction::Result &result);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void onFinished(const VideoProduction::Result &r);
+
+    AppContext &m_ctx;
+    VideoProduction m_production;
+    VideoJob m_job;
+    VideoProduction::Result m_result;
+    bool m_burn = false;
+    bool m_finished = true;
+    bool m_burnerStarted = false;
+};

@@ -1,0 +1,322 @@
+#include "DVDWizardForm.h"
+
+#include "VideoSelection.h"
+#include "app/AppContext.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QStorageInfo>
+#include <QVBoxLayout>
+
+namespace {
+
+QString resolutionCaption(int index, const QString &languageWord)
+{
+    if (languageWord == u"GERMAN") {
+        if (index == 0)
+            return QStringLiteral("HD 1080p 1920 x 1080 – Beste Auflösung für HD");
+        if (index == 4)
+            return QStringLiteral("SD 720 x 576 - Beste Auflösung für PAL DVD");
+        if (index == 6)
+            return QStringLiteral("SD 704 × 576 - Beste Auflösung für NTSC DVD");
+    }
+    return VideoFormats::resolutionLabel(index);
+}
+
+} // namespace
+
+DVDWizardForm::DVDWizardForm(AppContext &ctx, QWidget *parent)
+    : QDialog(parent), m_ctx(ctx)
+{
+    setObjectName(QStringLiteral("DVDWizardForm"));
+    setWindowTitle(ctx.Translate(5207));
+    auto *v = new QVBoxLayout(this);
+
+    auto *formats = new QGroupBox;
+    auto *fl = new QVBoxLayout(formats);
+    const QList<std::pair<const char *, QString>> buttons = {
+        {"VCDRadioButton", QStringLiteral("VCD Diashow erstellen")},
+        {"SVCDRadioButton", QStringLiteral("SVCD Diashow erstellen")},
+        {"DVDRadiobutton", QStringLiteral("MPG2")},
+        {"DivxRadiobutton", QStringLiteral("Divx")},
+        {"FLVRadioButton", QStringLiteral("FLV")},
+        {"MP4RadioButton", QStringLiteral("MP4")},
+        {"GP3RadioButton", QStringLiteral("3GP")},
+        {"wmvRadioButton", QStringLiteral("WMV")},
+        {"PSPRadioButton", QStringLiteral("PlaystationPortable")},
+        {"IPODRadioButton", QStringLiteral("iPod")},
+        {"IPADRadioButton", QStringLiteral("iPad")},
+        {"SWFRadioButton", QStringLiteral("SWF")}};
+    const QStringList codes = {"VCD", "SVCD", "DVD", "DIVX4", "FLV", "MP4", "3GP", "WMV", "PSP", "IPOD", "IPAD", "SWF"};
+    for (int i = 0; i < codes.size(); ++i) {
+        auto *b = new QRadioButton(buttons[i].second);
+        b->setObjectName(QLatin1String(buttons[i].first));
+        b->setToolTip(codes[i]);   // the hint is the code
+        formatButtons.insert(codes[i], b);
+        fl->addWidget(b);
+        const QString code = codes[i];
+        connect(b, &QRadioButton::clicked, this, [this, code] { onFormatButton(code); });
+    }
+    RbHDVideo = new QRadioButton(QStringLiteral("HD/SD Diashow für DivX-Player/HDD-Player oder PC erstellen (vfw Codecs)"));
+    RbHDVideo->setObjectName(QStringLiteral("RbHDVideo"));
+    RbHDVideo->setToolTip(QStringLiteral("DIVX"));
+    // The codec path writes through the engine only where it can produce it.
+    RbHDVideo->setEnabled(VideoFormats::engineFormatCodes().contains(QStringLiteral("DIVX")));
+    formatButtons.insert(QStringLiteral("DIVX"), RbHDVideo);
+    fl->addWidget(RbHDVideo);
+    connect(RbHDVideo, &QRadioButton::clicked, this, [this] { onFormatButton(QStringLiteral("DIVX")); });
+    v->addWidget(formats);
+
+    auto *form = new QFormLayout;
+    PalRadioButton = new QRadioButton(QStringLiteral("PAL (Europe)"));
+    PalRadioButton->setObjectName(QStringLiteral("PalRadioButton"));
+    NTSCRadioButton = new QRadioButton(QStringLiteral("NTSC (USA, Japan)"));
+    NTSCRadioButton->setObjectName(QStringLiteral("NTSCRadioButton"));
+    PalRadioButton->setChecked(true);
+    auto *norms = new QHBoxLayout;
+    norms->addWidget(PalRadioButton);
+    norms->addWidget(NTSCRadioButton);
+    form->addRow(norms);
+    connect(PalRadioButton, &QRadioButton::toggled, this, [this] { applyPresets(); });
+
+    CbResolution = new QComboBox;
+    CbResolution->setObjectName(QStringLiteral("CbResolution"));
+    for (int i = 0; i < VideoFormats::kResolutionCount; ++i)
+        CbResolution->addItem(resolutionCaption(i, ctx.languageWord));
+    Cb3gpResolutions = new QComboBox;
+    Cb3gpResolutions->setObjectName(QStringLiteral("Cb3gpResolutions"));
+    for (int i = 0; i < VideoFormats::kGp3Count; ++i)
+        Cb3gpResolutions->addItem(VideoFormats::gp3Label(i));
+    Cb3gpResolutions->setCurrentIndex(2);
+    Cb3gpResolutions->hide();
+    auto *res = new QHBoxLayout;
+    res->addWidget(CbResolution, 1);
+    res->addWidget(Cb3gpResolutions, 1);
+    form->addRow(res);
+
+    CbCodecs = new QComboBox;
+    CbCodecs->setObjectName(QStringLiteral("CbCodecs"));
+    CodecOptionsBtn = new QPushButton(QStringLiteral("Codec Optionen"));
+    CodecOptionsBtn->setObjectName(QStringLiteral("CodecOptionsBtn"));
+    auto *codecRow = new QHBoxLayout;
+    codecRow->addWidget(CbCodecs, 1);
+    codecRow->addWidget(CodecOptionsBtn);
+    form->addRow(QStringLiteral("Codec"), codecRow);
+    connect(CodecOptionsBtn, &QPushButton::clicked, this, &DVDWizardForm::showCodecOptions);
+
+    CbCodecQual = new QComboBox;
+    CbCodecQual->setObjectName(QStringLiteral("CbCodecQual"));
+    if (ctx.languageWord == u"GERMAN")
+        CbCodecQual->addItems({"Höchste", "Sehr Hoch", "Hoch", "Mittel", "Niedrig"});
+    else
+        CbCodecQual->addItems({"Highest", "Very High", "High", "Medium", "Low"});
+    CbCodecQual->setCurrentIndex(2);
+    form->addRow(QStringLiteral("Qualität"), CbCodecQual);
+
+    ChkBurn = new QCheckBox(QStringLiteral("High Quality Diashow VCD oder SVCD sofort nach Erstellung brennen"));
+    ChkBurn->setObjectName(QStringLiteral("ChkBurn"));
+    form->addRow(ChkBurn);
+
+    DiashowSizeEdit = new QLineEdit;
+    DiashowSizeEdit->setObjectName(QStringLiteral("DiashowSizeEdit"));
+    DiashowSizeEdit->setReadOnly(true);
+    FreeSpaceEdit = new QLineEdit;
+    FreeSpaceEdit->setObjectName(QStringLiteral("FreeSpaceEdit"));
+    FreeSpaceEdit->setReadOnly(true);
+    form->addRow(QStringLiteral("Video"), DiashowSizeEdit);
+    form->addRow(QStringLiteral("Frei"), FreeSpaceEdit);
+    v->addLayout(form);
+
+    auto *row = new QHBoxLayout;
+    auto *cancel = new QPushButton(ctx.Translate(6002));
+    WeiterBtn = new QPushButton(ctx.Translate(6003));
+    WeiterBtn->setObjectName(QStringLiteral("WeiterBtn"));
+    row->addStretch(1);
+    row->addWidget(cancel);
+    row->addWidget(WeiterBtn);
+    v->addLayout(row);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(WeiterBtn, &QPushButton::clicked, this, [this] { next(); });
+
+    for (QComboBox *box : {CbResolution, Cb3gpResolutions, CbCodecs, CbCodecQual})
+        connect(box, &QComboBox::currentIndexChanged, this, [this] { updateEstimate(); });
+
+    fillCodecs();
+    readSettings();
+    onFormatButton(QStringLiteral("DVD"));
+}
+
+void DVDWizardForm::onFormatButton(const QString &code)
+{
+    if (!driven)
+        setCode(code);
+}
+
+void DVDWizardForm::setCode(const QString &code)
+{
+    if (!VideoFormats::isKnownCode(code))
+        return;
+    m_code = code;
+    if (QRadioButton *b = formatButtons.value(code))
+        b->setChecked(true);
+    const bool codec = code == u"DIVX";
+    CbCodecs->setEnabled(codec);
+    CodecOptionsBtn->setEnabled(codec);
+    if (codec) {
+        CbCodecQual->setCurrentIndex(0);
+        ChkBurn->setEnabled(false);
+    } else {
+        CbCodecQual->setEnabled(true);
+        Cb3gpResolutions->hide();
+    }
+    m_containerItem = VideoFormats::containerItem(code);
+    applyPresets();
+}
+
+void DVDWizardForm::applyPresets()
+{
+    const int preset = VideoFormats::presetResolution(m_code, norm());
+    const bool gp3 = m_code == u"3GP";
+    CbResolution->setVisible(!gp3);
+    Cb3gpResolutions->setVisible(gp3);
+    CbResolution->setEnabled(preset < 0 && !gp3);
+    if (preset >= 0)
+        CbResolution->setCurrentIndex(preset);
+    CbCodecQual->setEnabled(m_code != u"VCD" && m_code != u"SVCD");
+    ChkBurn->setEnabled(VideoSelection::burnApplies(m_code));
+    updateEstimate();
+}
+
+VideoFormats::Norm DVDWizardForm::norm() const
+{
+    return NTSCRadioButton->isChecked() ? VideoFormats::Norm::Ntsc : VideoFormats::Norm::Pal;
+}
+
+void DVDWizardForm::setNorm(VideoFormats::Norm n)
+{
+    (n == VideoFormats::Norm::Ntsc ? NTSCRadioButton : PalRadioButton)->setChecked(true);
+}
+
+int DVDWizardForm::resolutionIndex() const { return CbResolution->currentIndex(); }
+void DVDWizardForm::setResolutionIndex(int index) { CbResolution->setCurrentIndex(index); }
+int DVDWizardForm::gp3Index() const { return Cb3gpResolutions->currentIndex(); }
+void DVDWizardForm::setGp3Index(int index) { Cb3gpResolutions->setCurrentIndex(index); }
+bool DVDWizardForm::burn() const { return ChkBurn->isEnabled() && ChkBurn->isChecked(); }
+
+VideoFormatChoice DVDWizardForm::choice(int kbit) const
+{
+    VideoFormatChoice c;
+    c.code = m_code;
+    c.norm = norm();
+    c.resolutionIndex = resolutionIndex();
+    c.gp3Index = gp3Index();
+    c.audioKbit = kbit;
+    return c;
+}
+
+void DVDWizardForm::computeDiskSpace()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QStorageInfo drive(QDir(documents).exists() ? documents : QDir::homePath());
+    m_freeMb = VideoFormats::bytesToMb(drive.bytesAvailable());
+    FreeSpaceEdit->setText(QString::number(m_freeMb) + QStringLiteral(" Mb"));
+    updateEstimate();
+}
+
+void DVDWizardForm::updateEstimate()
+{
+    VideoFormats::EstimateInput in;
+    in.code = m_code;
+    if (pictureSeconds)
+        in.pictureSeconds = pictureSeconds();
+    in.resolutionIndex = resolutionIndex();
+    in.gp3Index = gp3Index();
+    in.qualityIndex = CbCodecQual->currentIndex();
+    in.codecNoCompression = m_code == u"DIVX" && CbCodecs->currentIndex() == 0;
+    m_estimate = VideoFormats::diskEstimateMb(in);
+    DiashowSizeEdit->setText(VideoFormats::diskEstimateText(in));
+}
+
+void DVDWizardForm::fillCodecs()
+{
+    const int previous = CbCodecs->currentIndex();
+    CbCodecs->clear();
+    CbCodecs->addItems(VideoSelection::aviCodecList(m_ctx.languageWord));
+    CbCodecs->setCurrentIndex(previous >= 0 && previous < CbCodecs->count() ? previous : 0);
+}
+
+void DVDWizardForm::showCodecOptions()
+{
+    if (CbCodecs->currentIndex() <= 0) {
+        m_ctx.dialogs->message(QStringLiteral("No Codec selected!"));
+        return;
+    }
+    const QString encoder = CbCodecs->currentText();
+    QDialog dialog(this);
+    dialog.setWindowTitle(encoder);
+    auto *v = new QVBoxLayout(&dialog);
+    auto *text = new QPlainTextEdit(VideoSelection::encoderSettings(encoder).join(u'\n'));
+    text->setReadOnly(true);
+    v->addWidget(text);
+    auto *ok = new QPushButton(QStringLiteral("OK"));
+    v->addWidget(ok);
+    connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    dialog.resize(520, 360);
+    dialog.exec();
+}
+
+void DVDWizardForm::showEvent(QShowEvent *event)
+{
+    fillCodecs();
+    computeDiskSpace();
+    QDialog::showEvent(event);
+}
+
+bool DVDWizardForm::next()
+{
+    writeSettings();
+    m_ctx.SaveProgramSettings();
+    if (m_ctx.saveOpenSlideshow)
+        m_ctx.saveOpenSlideshow();
+    if (m_code.isEmpty()) {
+        m_ctx.dialogs->message(m_ctx.Translate(10027));
+        return false;
+    }
+    if (m_code == u"DIVX" && CbCodecs->currentIndex() == 0
+        && !m_ctx.dialogs->askOkCancel(VideoSelection::noCompressionText(m_ctx.languageWord))) {
+        reject();
+        return false;
+    }
+    hide();
+    accept();
+    return startProduction && startProduction(choice(audioKbit ? audioKbit() : 128), burn());
+}
+
+void DVDWizardForm::readSettings()
+{
+    const ProgramSettings &s = m_ctx.settings;
+    ChkBurn->setChecked(s.dvdWizardChkBurn);
+    if (s.cbCodecs >= 0 && s.cbCodecs < CbCodecs->count())
+        CbCodecs->setCurrentIndex(s.cbCodecs);
+    if (s.cbCodecQual >= 0 && s.cbCodecQual < CbCodecQual->count())
+        CbCodecQual->setCurrentIndex(s.cbCodecQual);
+    if (s.cbResolution >= 0 && s.cbResolution < CbResolution->count())
+        CbResolution->setCurrentIndex(s.cbResolution);
+}
+
+void DVDWizardForm::writeSettings() const
+{
+    ProgramSettings &s = m_ctx.settings;
+    s.dvdWizardChkBurn = ChkBurn->isChecked();
+    s.cbCodecs = CbCodecs->currentIndex();
+    s.cbCodecQual = CbCodecQual->currentIndex();
+    s.cbResolution = CbResolution->currentIndex();
+}

@@ -1,0 +1,107 @@
+#include "MakeWindows.h"
+
+#include "AnweisungForm.h"
+#include "DVDForm.h"
+#include "DVDWizardForm.h"
+#include "FVideoPreview.h"
+#include "MakeWizzard.h"
+#include "UVideoSelect.h"
+#include "app/AppContext.h"
+#include "project/Slideshow.h"
+#include "util/QVT_Programs.h"
+
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+MakeWindows::MakeWindows(AppContext &ctx, QWidget *mainWindow)
+    : QObject(mainWindow), m_ctx(ctx), m_main(mainWindow)
+{
+    m_wizard = new MakeWizzard(ctx, mainWindow);
+    m_format = new DVDWizardForm(ctx, mainWindow);
+    m_select = new UVideoSelect(ctx, *m_format, mainWindow);
+    m_production = new DVDForm(ctx, mainWindow);
+    m_preview = new FVideoPreview(mainWindow);
+    m_completion = new AnweisungForm(ctx, mainWindow);
+
+    slideshowFolder = [this] { return m_ctx.projectFolder; };
+    m_format->pictureSeconds = [this] { return pictureSeconds(); };
+    m_format->audioKbit = [this] { return m_select->audioKbit(); };
+    m_format->startProduction = [this](const VideoFormatChoice &c, bool burn) { return startProduction(c, burn); };
+    m_select->hideWizard = [this] { m_wizard->hide(); };
+    m_wizard->showVideoSelect = [this] {
+        using VideoSelection::Page;
+        m_select->preselect(m_wizard->RbPortable->isChecked() ? Page::Portable
+                            : m_wizard->rbUTube->isChecked()  ? Page::Web
+                                                              : Page::Cd);
+        return m_select->exec() == QDialog::Accepted && m_production->isVisible();
+    };
+    m_production->showPreview = [this](const QString &file) { m_preview->play(file); };
+    m_production->showCompletion = [this] { showCompletion(); };
+    m_production->startBurner = [this](const QString &) {
+        // The disc burner is not part of this program yet.
+        m_ctx.dialogs->message(QStringLiteral("Error starting ") + QStringLiteral("burner"));
+    };
+    m_preview->closeProduction = [this] { m_production->closeProduction(); };
+    m_completion->onOk = [this] {
+        m_production->hide();
+        if (goToPage)
+            goToPage(0);
+    };
+    m_ctx.productionRunning = [this] { return m_production->isVisible() && m_production->isRunning(); };
+    m_ctx.stopProduction = [this] { m_production->abortProduction(); };
+}
+
+MakeWindows::~MakeWindows() = default;
+
+QList<int> MakeWindows::pictureSeconds()
+{
+    const QString folder = slideshowFolder ? slideshowFolder() : QString();
+    Slideshow show;
+    if (folder.isEmpty() || !loadSlideshowForVideo(folder, m_ctx, *m_ctx.dialogs, show))
+        return {};
+    return pictureSecondsOf(show);
+}
+
+bool MakeWindows::showMakeWizard()
+{
+    if (m_production->isVisible())
+        m_production->closeProduction();
+    m_wizard->prepare();
+    const bool ok = m_wizard->exec() == QDialog::Accepted;
+    if (ok && m_wizard->rbOpenFolder->isChecked() && goToPage)
+        goToPage(0);
+    return ok;
+}
+
+bool MakeWindows::startProduction(const VideoFormatChoice &choice, bool burn)
+{
+    const QString folder = slideshowFolder ? slideshowFolder() : QString();
+    Slideshow show;
+    if (folder.isEmpty() || !loadSlideshowForVideo(folder, m_ctx, *m_ctx.dialogs, show)) {
+        m_ctx.dialogs->message(m_ctx.Translate(10026));
+        return false;
+    }
+    m_production->ShutdownCheck->setChecked(false);
+    return m_production->Start(videoJobFromSlideshow(show, m_ctx, choice), burn);
+}
+
+void MakeWindows::showCompletion()
+{
+    const VideoSelection::Completion c = m_production->completion(m_wizard->rbUTube->isChecked());
+    AnweisungForm &d = *m_completion;
+    d.cdRomFolderMode = false;
+    d.setTexts(c.mainLabel, c.subLabel);
+    d.setVideoPath(m_production->result().outputFile);
+    d.IconImage->hide();
+    d.IconLabel->hide();
+    d.NeroBitBtn->setVisible(c.guideButton);
+    d.setUploadButtonsVisible(c.uploadButtons);
+    d.BtnShowFolder->setVisible(c.linkAndPath);
+    d.btncopyLink->setVisible(c.linkAndPath);
+    d.Edit1->setVisible(c.linkAndPath);
+    if (goToPage)
+        goToPage(3);
+    d.exec();
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "VideoJobFromSlideshow.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+class AnweisungForm;
+class AppContext;
+class DVDForm;
+class DVDWizardForm;
+class FVideoPreview;
+class MakeWizzard;
+class QWidget;
+class UVideoSelect;
+
+// The windows of step 4, made once and reused: the make wizard, the video
+// selection and format windows, the production window, the preview and the
+// completion dialog. The main window calls showMakeWizard() for page 4.
+class MakeWindows : public QObject
+{
+    Q_OBJECT
+public:
+    MakeWindows(AppContext &ctx, QWidget *mainWindow);
+    ~MakeWindows() override;
+
+    // Shows the make wizard modally and runs what the user chose; answers
+    // whether the wizard was left with OK.
+    bool showMakeWizard();
+
+    // Builds the production from the open slideshow and starts it.
+    bool startProduction(const VideoFormatChoice &choice, bool burn);
+
+    // The main window's page, set to 1 (0-based 0) after a finished target.
+    std::function<void(int page)> goToPage;
+    // Where the production reads the slideshow from; the open slideshow by default.
+    std::function<QString()> slideshowFolder;
+
+    MakeWizzard &wizard() { return *m_wizard; }
+    UVideoSelect &videoSelect() { return *m_select; }
+    DVDWizardForm &formatWindow() { return *m_format; }
+    DVDForm &productionWindow() { return *m_production; }
+    FVideoPreview &preview() { return *m_preview; }
+    AnweisungForm &completionDialog() { return *m_completion; }
+
+private:
+    void showCompletion();
+    QList<int> pictureSeconds();
+
+    AppContext &m_ctx;
+    QWidget *m_main;
+    MakeWizzard *m_wizard;
+    DVDWizardForm *m_format;
+    UVideoSelect *m_select;
+    DVDForm *m_production;
+    FVideoPreview *m_preview;
+    AnweisungForm *m_completion;
+};

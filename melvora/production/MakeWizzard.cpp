@@ -1,0 +1,143 @@
+#include "MakeWizzard.h"
+
+#include "VideoSelection.h"
+#include "app/AppContext.h"
+#include "util/QVT_Programs.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QToolButton>
+
+MakeWizzard::MakeWizzard(AppContext &ctx, QWidget *parent)
+    : QDialog(parent), m_ctx(ctx)
+{
+    setObjectName(QStringLiteral("MakeWizzard"));
+    setWindowTitle(ctx.Translate(6206));
+    auto *outer = new QHBoxLayout(this);
+    m_side = new QLabel;
+    m_side->setAlignment(Qt::AlignTop);
+    outer->addWidget(m_side);
+    auto *v = new QVBoxLayout;
+    outer->addLayout(v, 1);
+    v->addWidget(new QLabel(ctx.Translate(6200)));
+
+    auto radio = [this](QRadioButton *&button, const char *name, const QString &caption) {
+        button = new QRadioButton(caption, this);
+        button->setObjectName(QLatin1String(name));
+    };
+    radio(HTMLRadioButton, "HTMLRadioButton", ctx.Translate(6204));
+    radio(PCRadioButton, "PCRadioButton", ctx.Translate(6201));
+    radio(CDROMRadioButton, "CDROMRadioButton", ctx.Translate(6202));
+    radio(DVDRadioButton, "DVDRadioButton", ctx.Translate(6203));
+    radio(ScreenSaverRadioButton, "ScreenSaverRadioButton", ctx.Translate(6205));
+    radio(rbUTube, "rbUTube", ctx.Translate(4628));
+    radio(RbPortable, "RbPortable", {});
+    radio(rbOpenFolder, "rbOpenFolder", {});
+
+    // The web page, PC, CD-ROM and screensaver targets are built elsewhere;
+    // until they are, their options cannot be chosen.
+    for (QRadioButton *b : {HTMLRadioButton, PCRadioButton, CDROMRadioButton, ScreenSaverRadioButton})
+        b->setEnabled(false);
+
+    // Picture beside every option; a click selects the option.
+    auto *grid = new QGridLayout;
+    const QList<QRadioButton *> order = {PCRadioButton, CDROMRadioButton, DVDRadioButton, HTMLRadioButton,
+                                         ScreenSaverRadioButton, RbPortable, rbUTube, rbOpenFolder};
+    const QStyle::StandardPixmap icons[] = {QStyle::SP_ComputerIcon, QStyle::SP_DriveCDIcon, QStyle::SP_DriveDVDIcon,
+                                            QStyle::SP_DriveNetIcon, QStyle::SP_DesktopIcon, QStyle::SP_DriveFDIcon,
+                                            QStyle::SP_MediaPlay, QStyle::SP_DirOpenIcon};
+    for (int i = 0; i < order.size(); ++i) {
+        auto *pic = new QToolButton;
+        pic->setObjectName(QStringLiteral("Image%1").arg(i + 2));
+        pic->setIcon(style()->standardIcon(icons[i]));
+        pic->setIconSize(QSize(32, 32));
+        pic->setAutoRaise(true);
+        QRadioButton *b = order[i];
+        pic->setEnabled(b->isEnabled());
+        connect(pic, &QToolButton::clicked, b, [b] { b->setChecked(true); });
+        grid->addWidget(pic, i, 0);
+        grid->addWidget(b, i, 1);
+        pic->setProperty("option", QVariant::fromValue(static_cast<QObject *>(b)));
+    }
+    v->addLayout(grid);
+    v->addStretch(1);
+
+    auto *buttons = new QHBoxLayout;
+    HilfeBtn = new QPushButton(ctx.Translate(6001));
+    AbbrechenBtn = new QPushButton(ctx.Translate(6002));
+    WeiterBtn = new QPushButton(ctx.Translate(6003));
+    HilfeBtn->setObjectName(QStringLiteral("HilfeBtn"));
+    AbbrechenBtn->setObjectName(QStringLiteral("AbbrechenBtn"));
+    WeiterBtn->setObjectName(QStringLiteral("WeiterBtn"));
+    WeiterBtn->setDefault(true);
+    buttons->addWidget(HilfeBtn);
+    buttons->addStretch(1);
+    buttons->addWidget(AbbrechenBtn);
+    buttons->addWidget(WeiterBtn);
+    v->addLayout(buttons);
+
+    connect(WeiterBtn, &QPushButton::clicked, this, &MakeWizzard::next);
+    connect(AbbrechenBtn, &QPushButton::clicked, this, &QDialog::reject);
+    connect(HilfeBtn, &QPushButton::clicked, this, [this] {
+        OpenInBrowser(m_ctx.folders.programFolder + m_ctx.branding.helpFolder + m_ctx.branding.helpFile);
+    });
+    prepare();
+}
+
+QList<QRadioButton *> MakeWizzard::options() const
+{
+    return {HTMLRadioButton, PCRadioButton, CDROMRadioButton, DVDRadioButton,
+            ScreenSaverRadioButton, rbUTube, RbPortable, rbOpenFolder};
+}
+
+void MakeWizzard::prepare()
+{
+    // No option is chosen when the window opens.
+    for (QRadioButton *b : options()) {
+        b->setAutoExclusive(false);
+        b->setChecked(false);
+        b->setAutoExclusive(true);
+    }
+    RbPortable->setText(VideoSelection::portableCaption(m_ctx.languageWord, m_ctx.melvoraEdition));
+    rbOpenFolder->setText(VideoSelection::openFolderCaption(m_ctx.languageWord));
+    for (QRadioButton *b : options())
+        for (QObject *o : children())
+            if (auto *pic = qobject_cast<QToolButton *>(o); pic && pic->property("option").value<QObject *>() == b)
+                pic->setToolTip(b->text());
+    m_side->setPixmap(QPixmap(m_ctx.branding.programPicturePath()));
+}
+
+void MakeWizzard::next()
+{
+    if (rbOpenFolder->isChecked()) {
+        OpenDocument(m_ctx.folders.videoFolder);
+        accept();
+        return;
+    }
+    if (DVDRadioButton->isChecked() || RbPortable->isChecked() || rbUTube->isChecked()) {
+        // The selection window closes this one itself when a production starts.
+        if (showVideoSelect && showVideoSelect())
+            accept();
+        return;
+    }
+    for (QRadioButton *b : options())
+        if (b->isChecked()) {
+            accept();
+            return;
+        }
+    m_ctx.dialogs->message(m_ctx.Translate(10027));
+}
+
+void MakeWizzard::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F1) {
+        OpenInBrowser(m_ctx.folders.programFolder + m_ctx.branding.helpFolder + m_ctx.branding.helpFile);
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,335 @@
+#include "../app/AppFixture.h"
+
+#include "production/AnweisungForm.h"
+#include "production/DVDForm.h"
+#include "production/DVDWizardForm.h"
+#include "production/FVideoPreview.h"
+#include "production/MakeWindows.h"
+#include "production/MakeWizzard.h"
+#include "production/UVideoSelect.h"
+#include "project/Slideshow.h"
+#include "ProbeSupport.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMediaPlayer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+namespace {
+
+using VideoSelection::Page;
+
+// A started program (German, Melvora edition) with the shipped example
+// slideshow open and the step-4 windows over a stand-in main window.
+struct MakeSetup {
+    FreshAccount account;
+    ScriptedDialogs dialogs;
+    AppContext ctx;
+    QWidget main;
+    std::unique_ptr<MakeWindows> windows;
+    QList<int> seconds;
+
+    MakeSetup()
+    {
+        ctx.dialogs = &dialogs;
+        account.start(ctx, "Melvora");
+        ctx.projectFolder = ctx.folders.slideshowRoot + "Diashow_0001/";
+        windows = std::make_unique<MakeWindows>(ctx, &main);
+        Slideshow show;
+        if (loadSlideshowForVideo(ctx.projectFolder, ctx, dialogs, show))
+            seconds = pictureSecondsOf(show);
+    }
+
+    int expectedEstimate(const VideoFormatChoice &c) const
+    {
+        VideoFormats::EstimateInput in;
+        in.code = c.code;
+        in.pictureSeconds = seconds;
+        in.resolutionIndex = c.resolutionIndex;
+        in.gp3Index = c.gp3Index;
+        in.qualityIndex = windows->formatWindow().CbCodecQual->currentIndex();
+        return VideoFormats::diskEstimateMb(in);
+    }
+};
+
+// Runs `action` once the next modal window has opened.
+void whenModal(std::function<void()> action)
+{
+    QTimer::singleShot(0, qApp, std::move(action));
+}
+
+struct Row {
+    Page page;
+    int entry;
+    bool ntsc;
+    int resolution;   // the page's resolution list, when shown
+    int gp3;          // the 3GP list, when shown
+    const char *code;
+    QSize size;
+};
+
+} // namespace
+
+// Every entry of every page of the selection window reaches the production
+// with its format code and frame size, and the estimate both windows show is
+// the one computed for that choice.
+TEST(ProductionWindows, EverySelectionReachesTheProduction)
+{
+    MakeSetup s;
+    ASSERT_FALSE(s.seconds.isEmpty());
+    const Row rows[] = {
+        {Page::Cd, 0, false, 0, 2, "VCD", {352, 288}},
+        {Page::Cd, 0, true, 0, 2, "VCD", {352, 240}},
+        {Page::Cd, 1, false, 0, 2, "SVCD", {480, 576}},
+        {Page::Cd, 1, true, 0, 2, "SVCD", {480, 480}},
+        {Page::Cd, 2, false, 2, 2, "DIVX4", {1280, 720}},
+        {Page::Dvd, 0, false, 4, 2, "DIVX4", {720, 576}},
+        {Page::Dvd, 1, false, 0, 2, "DVD", {720, 576}},
+        {Page::Dvd, 1, true, 0, 2, "DVD", {704, 576}},
+        {Page::Pc, 0, false, 9, 2, "DIVX4", {512, 384}},
+        {Page::Pc, 1, false, 0, 2, "MP4", {1920, 1080}},
+        {Page::Pc, 2, false, 10, 2, "WMV", {320, 240}},
+        {Page::Web, 0, false, 11, 2, "SWF", {352, 288}},
+        {Page::Web, 1, false, 3, 2, "FLV", {960, 720}},
+        {Page::Portable, 0, false, 18, 2, "MP4", {160, 128}},
+        {Page::Portable, 1, false, 0, 2, "IPOD", {320, 240}},
+        {Page::Portable, 2, false, 0, 2, "MP4", {320, 240}},
+        {Page::Portable, 3, false, 0, 2, "MP4", {640, 480}},   // "iPhone4 960 x 640"
+        {Page::Portable, 4, false, 0, 2, "IPAD", {640, 480}},
+        {Page::Portable, 5, false, 0, 2, "3GP", {176, 144}},
+        {Page::Portable, 5, false, 0, 3, "3GP", {128, 96}},
+        {Page::Portable, 6, false, 0, 2, "PSP", {480, 272}},
+        {Page::Portable, 7, false, 13, 2, "DIVX4", {480, 576}},   // "SVCD PAL 576 x 480"
+    };
+    UVideoSelect &select = s.windows->videoSelect();
+    DVDWizardForm &format = s.windows->formatWindow();
+    for (const Row &r : rows) {
+        SCOPED_TRACE(std::string(r.code) + " page " + std::to_string(int(r.page)) + " entry " + std::to_string(r.entry));
+        std::optional<VideoFormatChoice> started;
+        format.startProduction = [&](const VideoFormatChoice &c, bool) {
+            started = c;
+            return true;
+        };
+        select.show();
+        select.pageButtons[int(r.page)]->click();
+        (r.ntsc ? select.NTSCRadioButton : select.PalRadioButton)->setChecked(true);
+        select.lists[int(r.page)]->setCurrentIndex(r.entry);
+        if (select.CbResolution->isVisibleTo(&select))
+            select.CbResolution->setCurrentIndex(r.resolution);
+        if (select.Cb3gpResolutions->isVisibleTo(&select))
+            select.Cb3gpResolutions->setCurrentIndex(r.gp3);
+        const QString shown = select.DiashowSizeEdit->text();
+        ASSERT_TRUE(select.next());
+        ASSERT_TRUE(started.has_value());
+        EXPECT_EQ(started->code, r.code);
+        EXPECT_EQ(VideoFormats::frameSize(started->code, started->norm, started->resolutionIndex, started->gp3Index),
+                  r.size);
+        EXPECT_EQ(started->norm, r.ntsc ? VideoFormats::Norm::Ntsc : VideoFormats::Norm::Pal);
+        EXPECT_EQ(started->audioKbit, 128);
+        const int estimate = s.expectedEstimate(*started);
+        EXPECT_EQ(format.estimateMb(), estimate);
+        EXPECT_EQ(shown, QString::number(estimate) + " Mb");
+        EXPECT_EQ(format.DiashowSizeEdit->text(), QString::number(estimate) + " Mb");
+    }
+    // The free space of the documents drive is shown in both windows.
+    EXPECT_TRUE(select.FreeSpaceEdit->text().endsWith(" Mb"));
+    EXPECT_EQ(select.FreeSpaceEdit->text(), format.FreeSpaceEdit->text());
+    EXPECT_TRUE(s.dialogs.unexpected().isEmpty());
+}
+
+// The format window on its own: every format button sets its code and
+// presets; the burn box only counts for VCD and SVCD; nothing chosen asks
+// for a choice; the choices are kept in the program settings.
+TEST(ProductionWindows, FormatWindowButtonsPresetsAndSettings)
+{
+    MakeSetup s;
+    DVDWizardForm &format = s.windows->formatWindow();
+    std::optional<VideoFormatChoice> started;
+    bool burn = false;
+    format.startProduction = [&](const VideoFormatChoice &c, bool b) {
+        started = c;
+        burn = b;
+        return true;
+    };
+    format.show();
+    format.ChkBurn->setChecked(true);
+    for (const QString &code : {"VCD", "SVCD", "DVD", "DIVX4", "FLV", "MP4", "3GP", "WMV", "PSP", "IPOD", "IPAD", "SWF"}) {
+        SCOPED_TRACE(code.toStdString());
+        format.formatButtons.value(code)->click();
+        EXPECT_EQ(format.code(), code);
+        EXPECT_EQ(format.formatButtons.value(code)->toolTip(), code);
+        const int preset = VideoFormats::presetResolution(code, VideoFormats::Norm::Pal);
+        EXPECT_EQ(format.CbResolution->isEnabled(), preset < 0 && code != "3GP");
+        if (preset >= 0)
+            EXPECT_EQ(format.resolutionIndex(), preset);
+        EXPECT_EQ(format.Cb3gpResolutions->isVisibleTo(&format), code == "3GP");
+        EXPECT_EQ(format.burn(), code == "VCD" || code == "SVCD");
+        EXPECT_EQ(format.containerItem(), VideoFormats::containerItem(code));
+    }
+    format.formatButtons.value("SVCD")->click();
+    format.NTSCRadioButton->setChecked(true);
+    EXPECT_EQ(format.resolutionIndex(), 14);
+    ASSERT_TRUE(format.next());
+    EXPECT_EQ(started->code, "SVCD");
+    EXPECT_TRUE(burn);
+    EXPECT_TRUE(s.ctx.settings.dvdWizardChkBurn);
+    EXPECT_EQ(s.ctx.settings.cbResolution, 14);
+
+    // The codec list of the AVI path starts with "no compression"; its
+    // options need a codec.
+    EXPECT_EQ(format.CbCodecs->itemText(0), "Keine Kompression");
+    EXPECT_GT(format.CbCodecs->count(), 1);
+    EXPECT_FALSE(VideoSelection::encoderSettings(format.CbCodecs->itemText(1)).isEmpty());
+}
+
+// The make wizard: nothing chosen asks for a choice; the video portal option
+// opens the selection window on its Internet page and ends in a production;
+// targets that are not built cannot be chosen.
+TEST(ProductionWindows, WizardLeadsToTheSelectionWindow)
+{
+    MakeSetup s;
+    MakeWizzard &wizard = s.windows->wizard();
+    std::optional<VideoFormatChoice> started;
+    s.windows->formatWindow().startProduction = [&](const VideoFormatChoice &c, bool) {
+        started = c;
+        s.windows->productionWindow().show();
+        return true;
+    };
+    EXPECT_FALSE(wizard.CDROMRadioButton->isEnabled());
+    EXPECT_FALSE(wizard.ScreenSaverRadioButton->isEnabled());
+    EXPECT_FALSE(wizard.HTMLRadioButton->isEnabled());
+    EXPECT_EQ(wizard.RbPortable->text(), "Melvora für portables Gerät erstellen");
+
+    const struct {
+        QRadioButton *option;
+        Page page;
+        const char *code;
+    } cases[] = {{wizard.rbUTube, Page::Web, "SWF"},
+                 {wizard.RbPortable, Page::Portable, "MP4"},
+                 {wizard.DVDRadioButton, Page::Cd, "SVCD"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        started.reset();
+        s.windows->productionWindow().hide();
+        bool askedFirst = false;
+        std::optional<Page> pageShown;
+        whenModal([&] {
+            wizard.WeiterBtn->click();   // nothing chosen yet
+            askedFirst = s.dialogs.lastText() == s.ctx.Translate(10027);
+            c.option->click();
+            whenModal([&] {
+                pageShown = s.windows->videoSelect().page();
+                s.windows->videoSelect().findChild<QPushButton *>("WeiterBtn")->click();
+            });
+            wizard.WeiterBtn->click();
+        });
+        EXPECT_TRUE(s.windows->showMakeWizard());
+        EXPECT_TRUE(askedFirst);
+        EXPECT_EQ(pageShown, c.page);
+        ASSERT_TRUE(started.has_value());
+        EXPECT_EQ(started->code, c.code);
+        EXPECT_FALSE(wizard.isVisible());
+    }
+}
+
+// A real production from the production window: the interface keeps
+// answering while the engine works, the window ends with the completion
+// texts of the format, and the preview plays the file.
+TEST(ProductionWindows, ProductionWindowRunsAndCompletes)
+{
+    MakeSetup s;
+    s.ctx.folders.videoFolder = s.account.home.file("videos") + "/";
+    s.ctx.folders.encoderFolder = s.ctx.folders.videoFolder + "encoder/";
+    DVDForm &window = s.windows->productionWindow();
+    VideoFormatChoice choice;
+    choice.code = "3GP";
+    choice.gp3Index = 3;
+
+    int ticksWhileRunning = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { ticksWhileRunning += window.isRunning(); });
+    tick.start(20);
+    QEventLoop loop;
+    QObject::connect(&window, &DVDForm::productionFinished, &loop, &QEventLoop::quit);
+    ASSERT_TRUE(s.windows->startProduction(choice, false));
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.SchliessenBtn->isEnabled());
+    EXPECT_TRUE(window.AbbrechenBtn->isEnabled());
+    loop.exec();
+    tick.stop();
+
+    const VideoProduction::Result r = window.result();
+    ASSERT_TRUE(r.completed) << r.error.toStdString();
+    EXPECT_GT(ticksWhileRunning, 2);   // the user interface thread kept running
+    EXPECT_TRUE(window.SchliessenBtn->isEnabled());
+    EXPECT_TRUE(window.VorschauBtn->isEnabled());
+    EXPECT_FALSE(window.AbbrechenBtn->isVisible());
+    EXPECT_EQ(window.ProgressBar->value(), 100);
+    EXPECT_EQ(window.StatusLabel->text(), s.ctx.Translate(12007));
+    EXPECT_GT(window.MessageList->count(), 0);
+    EXPECT_FALSE(window.LogView->toPlainText().isEmpty());
+    EXPECT_TRUE(r.outputFile.endsWith("_3GP-128x96.3gp")) << r.outputFile.toStdString();
+    EXPECT_EQ(probeFile(r.outputFile).width, 128);
+
+    // The preview opens the produced file.
+    window.VorschauBtn->click();
+    FVideoPreview &preview = s.windows->preview();
+    EXPECT_TRUE(preview.isVisible());
+    EXPECT_EQ(preview.player()->source().toLocalFile(), r.outputFile);
+    EXPECT_TRUE(preview.windowFlags() & Qt::WindowStaysOnTopHint);
+    preview.hide();
+
+    // "Schliessen" shows the completion dialog with the texts of the format.
+    QString mainLabel, subLabel, path;
+    bool guide = true;
+    whenModal([&] {
+        AnweisungForm &d = s.windows->completionDialog();
+        mainLabel = d.MakeLabel->text();
+        subLabel = d.MakeSubLabel->text();
+        path = d.Edit1->text();
+        guide = d.NeroBitBtn->isVisibleTo(&d);
+        d.NextTipBitBtn->click();
+    });
+    window.SchliessenBtn->click();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(mainLabel, "Das Video Melvora wurde fertig gestellt");
+    EXPECT_TRUE(subLabel.startsWith("Pfad zur Datei: ")) << subLabel.toStdString();
+    EXPECT_EQ(path, r.outputFile);
+    EXPECT_FALSE(guide);
+}
+
+// Completion texts by format code and outcome.
+TEST(ProductionWindows, CompletionTextsByCode)
+{
+    const auto translate = [](int n) { return QString::number(n); };
+    const struct {
+        const char *code;
+        bool portal, failed, aborted;
+        const char *main;
+        bool guide, upload;
+    } rows[] = {
+        {"VCD", false, false, false, "4607", true, false},
+        {"SVCD", false, false, false, "4608", true, false},
+        {"FLV", false, false, false, "Die Video Diashow wurde fertig gestellt", false, true},
+        {"MP4", false, false, false, "Die Video Diashow wurde fertig gestellt", false, false},
+        {"DVD", false, false, false, "Die Video Diashow wurde fertig gestellt", true, false},
+        {"FLV", true, false, false, "4608", false, true},
+        {"DVD", false, true, false, "4606", false, false},
+        {"DVD", false, false, true, "4605", false, false},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.code);
+        VideoSelection::CompletionInput in{r.code, "GERMAN", false, r.portal, r.failed, r.aborted};
+        const VideoSelection::Completion c = VideoSelection::completion(in, translate);
+        EXPECT_EQ(c.mainLabel, r.main);
+        EXPECT_EQ(c.guideButton, r.guide);
+        EXPECT_EQ(c.uploadButtons, r.upload);
+    }
+}
