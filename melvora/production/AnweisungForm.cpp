@@ -2,6 +2,7 @@
 
 #include "VideoSelection.h"
 #include "app/AppContext.h"
+#include "util/UserDialogs.h"
 #include "util/QVT_Files.h"
 #include "util/QVT_Programs.h"
 
@@ -104,7 +105,7 @@ void AnweisungForm::setUploadButtonsVisible(bool visible)
 
 QString AnweisungForm::folder() const
 {
-    return cdromFolderMode ? m_ctx.folders.cdRomFolder : m_ctx.folders.videoFolder;
+    return cdRomFolderMode ? m_ctx.folders.cdromFolder : m_ctx.folders.videoFolder;
 }
 
 void AnweisungForm::copyToUsb()
@@ -126,7 +127,7 @@ void AnweisungForm::showEvent(QShowEvent *event)
         btnclipfish->setText(QStringLiteral("Clipfish starten"));
         btnmyvideo->setText(QStringLiteral("MyVideo starten"));
     }
-    BtnCopyToUSB->setVisible(cdromFolderMode);
+    BtnCopyToUSB->setVisible(cdRomFolderMode);
     QDialog::showEvent(event);
 }
 

@@ -1,6 +1,7 @@
 #include "DVDForm.h"
 
 #include "app/AppContext.h"
+#include "util/UserDialogs.h"
 #include "util/TextFile.h"
 
 #include <QApplication>

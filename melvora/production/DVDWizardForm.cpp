@@ -2,6 +2,7 @@
 
 #include "VideoSelection.h"
 #include "app/AppContext.h"
+#include "util/UserDialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>

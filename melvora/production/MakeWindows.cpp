@@ -7,10 +7,13 @@
 #include "MakeWizzard.h"
 #include "UVideoSelect.h"
 #include "app/AppContext.h"
+#include "util/UserDialogs.h"
 #include "project/Slideshow.h"
 #include "util/QVT_Programs.h"
 
+#include <QCheckBox>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
