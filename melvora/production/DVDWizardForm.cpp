@@ -4,6 +4,7 @@
 #include "app/AppContext.h"
 #include "util/UserDialogs.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -86,7 +87,16 @@ DVDWizardForm::DVDWizardForm(AppContext &ctx, QWidget *parent)
     norms->addWidget(PalRadioButton);
     norms->addWidget(NTSCRadioButton);
     form->addRow(norms);
-    connect(PalRadioButton, &QRadioButton::toggled, this, [this] { applyPresets(); });
+    auto *normGroup = new QButtonGroup(this);
+    normGroup->addButton(PalRadioButton);
+    normGroup->addButton(NTSCRadioButton);
+    // Only the newly checked button reports: while the other one unchecks,
+    // neither is checked yet.
+    for (QRadioButton *b : {PalRadioButton, NTSCRadioButton})
+        connect(b, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                applyPresets();
+        });
 
     CbResolution = new QComboBox;
     CbResolution->setObjectName(QStringLiteral("CbResolution"));
@@ -229,6 +239,7 @@ void DVDWizardForm::computeDiskSpace()
     QStorageInfo drive(QDir(documents).exists() ? documents : QDir::homePath());
     m_freeMb = VideoFormats::bytesToMb(drive.bytesAvailable());
     FreeSpaceEdit->setText(QString::number(m_freeMb) + QStringLiteral(" Mb"));
+    m_seconds = pictureSeconds ? pictureSeconds() : QList<int>();
     updateEstimate();
 }
 
@@ -236,8 +247,7 @@ void DVDWizardForm::updateEstimate()
 {
     VideoFormats::EstimateInput in;
     in.code = m_code;
-    if (pictureSeconds)
-        in.pictureSeconds = pictureSeconds();
+    in.pictureSeconds = m_seconds;
     in.resolutionIndex = resolutionIndex();
     in.gp3Index = gp3Index();
     in.qualityIndex = CbCodecQual->currentIndex();

@@ -83,6 +83,7 @@ private:
     AppContext &m_ctx;
     QString m_code;
     QString m_containerItem;
+    QList<int> m_seconds;   // picture times, read when the windows are shown
     int m_estimate = -1;
     qint64 m_freeMb = 0;
 };

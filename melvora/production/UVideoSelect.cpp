@@ -4,6 +4,7 @@
 #include "app/AppContext.h"
 #include "util/QVT_Programs.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -125,7 +126,18 @@ UVideoSelect::UVideoSelect(AppContext &ctx, DVDWizardForm &format, QWidget *pare
 
     for (QComboBox *box : {CbResolution, Cb3gpResolutions})
         connect(box, &QComboBox::currentIndexChanged, this, [this] { apply(); });
-    connect(PalRadioButton, &QRadioButton::toggled, this, [this] { apply(); });
+    // Pages and norms are two choices of their own.
+    auto *pages = new QButtonGroup(this);
+    for (QRadioButton *b : pageButtons)
+        pages->addButton(b);
+    auto *norms = new QButtonGroup(this);
+    norms->addButton(PalRadioButton);
+    norms->addButton(NTSCRadioButton);
+    for (QRadioButton *b : {PalRadioButton, NTSCRadioButton})
+        connect(b, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                apply();
+        });
     connect(ChkBurn, &QCheckBox::toggled, m_format.ChkBurn, &QCheckBox::setChecked);
     connect(m_format.DiashowSizeEdit, &QLineEdit::textChanged, DiashowSizeEdit, &QLineEdit::setText);
     connect(m_format.FreeSpaceEdit, &QLineEdit::textChanged, FreeSpaceEdit, &QLineEdit::setText);
