@@ -129,28 +129,12 @@ TMainForm::TMainForm(AppContext &ctx, QWidget *parent)
     ScannenDigitalkamera1->menuAction()->setVisible(false);
 
     m_lifecycle = new SlideshowLifecycle(*this, m_ctx);
-    // Showing step 4 opens the make wizard; leaving it without a result goes
-    // back to the page the user came from.
+    // Step 4 opens the make wizard and its production windows.
     m_make = new MakeWindows(m_ctx, this);
-    m_make->goToPage = [this](int page) {
-        m_pageByMake = true;
-        SlideshowPageControl->setCurrentIndex(page);
-        m_pageByMake = false;
-    };
-    connect(SlideshowPageControl, &QTabWidget::currentChanged, this, [this](int index) {
-        if (m_pageByMake)
-            return;
-        if (index != 3) {
-            m_pageBeforeMake = index;
-            return;
-        }
-        QTimer::singleShot(0, this, [this] {
-            if (SlideshowPageControl->currentIndex() != 3)
-                return;
-            if (!m_make->showMakeWizard() && !m_make->productionWindow().isVisible())
-                m_make->goToPage(m_pageBeforeMake);
-        });
-    });
+    m_make->goToPage = [this](int page) { SlideshowPageControl->setCurrentIndex(page); };
+    m_lifecycle->showMakeWizard = [this] { return m_make->showMakeWizard(); };
+    m_lifecycle->productionWindowVisible = [this] { return m_make->productionWindow().isVisible(); };
+    m_lifecycle->closeProductionWindow = [this] { m_make->productionWindow().closeProduction(); };
 
     resize(1024, 768);
     restorePlacement();

@@ -193,8 +193,6 @@ private:
 
     AppContext &m_ctx;
     MakeWindows *m_make = nullptr;
-    int m_pageBeforeMake = 0;
-    bool m_pageByMake = false;
     bool m_closing = false;
     int m_bkgColor = 0;
     int m_textColor = 0xFFFFFF;

@@ -5,6 +5,7 @@
 #include "DVDWizardForm.h"
 #include "FVideoPreview.h"
 #include "MakeWizzard.h"
+#include "PcSlideshow.h"
 #include "UVideoSelect.h"
 #include "app/AppContext.h"
 #include "util/UserDialogs.h"
@@ -75,6 +76,18 @@ bool MakeWindows::showMakeWizard()
     const bool ok = m_wizard->exec() == QDialog::Accepted;
     if (ok && m_wizard->rbOpenFolder->isChecked() && goToPage)
         goToPage(0);
+    if (ok && m_wizard->PCRadioButton->isChecked() && !m_production->isVisible()) {
+        const PcSlideshowResult pc = MakePcSlideshow(m_ctx, -1);
+        if (pc.showCompletion) {
+            AnweisungForm &d = *m_completion;
+            d.cdRomFolderMode = false;
+            d.setTexts(pc.mainText, pc.subText);
+            d.IconImage->setVisible(pc.showPlayerIcon);
+            d.IconLabel->setVisible(pc.showPlayerIcon);
+            d.setUploadButtonsVisible(false);
+            d.exec();
+        }
+    }
     return ok;
 }
 
@@ -104,7 +117,5 @@ void MakeWindows::showCompletion()
     d.BtnShowFolder->setVisible(c.linkAndPath);
     d.btncopyLink->setVisible(c.linkAndPath);
     d.Edit1->setVisible(c.linkAndPath);
-    if (goToPage)
-        goToPage(3);
     d.exec();
 }

@@ -40,9 +40,9 @@ MakeWizzard::MakeWizzard(AppContext &ctx, QWidget *parent)
     radio(RbPortable, "RbPortable", {});
     radio(rbOpenFolder, "rbOpenFolder", {});
 
-    // The web page, PC, CD-ROM and screensaver targets are built elsewhere;
+    // The web page, CD-ROM and screensaver targets are built elsewhere;
     // until they are, their options cannot be chosen.
-    for (QRadioButton *b : {HTMLRadioButton, PCRadioButton, CDROMRadioButton, ScreenSaverRadioButton})
+    for (QRadioButton *b : {HTMLRadioButton, CDROMRadioButton, ScreenSaverRadioButton})
         b->setEnabled(false);
 
     // Picture beside every option; a click selects the option.
