@@ -57,13 +57,20 @@ SlideshowLifecycle::SlideshowLifecycle(TMainForm &form, AppContext &ctx)
 
     m_ctx.saveOpenSlideshow = [this] { return saveNow(); };
     m_form.canLeavePage = [this](int from, int to) {
-        if (!mayLeavePage(from))
+        if (!mayLeavePage(from)) {
+            // A refused step button or key still tidies up as a page change
+            // does; step 4 has no step buttons and would only reopen the wizard.
+            if (from != 3)
+                pageChangeActions(from);
             return false;
+        }
         m_approvedPage = to;
         return true;
     };
     m_page = m_form.SlideshowPageControl->currentIndex();
     connect(m_form.SlideshowPageControl, &QTabWidget::currentChanged, this, &SlideshowLifecycle::onPageChanged);
+    // A click on step 4 brings a waiting completion dialog back to the front.
+    m_form.SlideshowPageControl->widget(3)->installEventFilter(this);
     connectCommands();
     connectSettingsPage();
 }
@@ -111,6 +118,13 @@ void SlideshowLifecycle::connectSettingsPage()
 
 bool SlideshowLifecycle::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::MouseButtonPress && watched == m_form.SlideshowPageControl->widget(3)) {
+        QWidget *completion = m_form.findChild<QWidget *>(QStringLiteral("AnweisungForm"));
+        if (completion && completion->isVisible()) {
+            completion->raise();
+            completion->activateWindow();
+        }
+    }
     if (event->type() == QEvent::MouseButtonRelease) {
         if (watched == m_form.TextColorPanel)
             m_form.TextcolorButton->click();
@@ -261,6 +275,16 @@ QString SlideshowLifecycle::pictureFolderArgument() const
     return !m_ctx.argument.isEmpty() && QFileInfo(m_ctx.argument).isDir() ? m_ctx.argument : QString();
 }
 
+void SlideshowLifecycle::hidePicturePreview()
+{
+    // The step-1 preview of the current picture, whichever of its two
+    // forms the page shows; dialogs have previews of their own.
+    for (const char *name : {"LEADImage2", "PicShow1X"})
+        for (QWidget *w : m_form.findChildren<QWidget *>(QLatin1String(name)))
+            if (w->window() == &m_form)
+                w->hide();
+}
+
 bool SlideshowLifecycle::closeProductionWindowIfIdle()
 {
     if (!productionWindowVisible || !productionWindowVisible())
@@ -299,6 +323,7 @@ void SlideshowLifecycle::New()
         m_ctx.projectFolder = m_show.folder;
         m_open = true;
 
+        hidePicturePreview();
         DeleteRotationUndoPictures(m_ctx);
         m_form.controlsToSettings();
         m_ctx.SaveProgramSettings();
@@ -371,6 +396,7 @@ void SlideshowLifecycle::resetOpenSlideshow()
     m_form.TitleEdit->clear();
     setCaption();
     m_form.ContentStack->setCurrentWidget(m_form.WelcomePanel);
+    hidePicturePreview();
     DeleteRotationUndoPictures(m_ctx);
     m_form.InputGrid->setRowCount(0);
     zeroCounters();
@@ -466,19 +492,24 @@ void SlideshowLifecycle::onPageChanged(int index)
     m_approvedPage = -1;
     m_page = index;
 
+    if (index <= 2)
+        m_returnPage = index;
+    if (index == 2)
+        m_form.BrandingChk->show();
+    pageChangeActions(index);
+}
+
+void SlideshowLifecycle::pageChangeActions(int index)
+{
     if (productionWindowVisible && productionWindowVisible() && closeProductionWindow)
         closeProductionWindow();
     m_form.closeBalloon();
+    m_form.colourGradients();
     if (stopAudioPreview)
         stopAudioPreview();
     // Every step change leaves the project folder written.
     if (m_open && !m_show.pictures.empty())
         saveNow();
-
-    if (index <= 2)
-        m_returnPage = index;
-    if (index == 2)
-        m_form.BrandingChk->show();
 
     if (index == 3) {
         if (audioChanged) {

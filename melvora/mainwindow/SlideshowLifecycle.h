@@ -76,6 +76,9 @@ private:
     void connectSettingsPage();
     bool closeProductionWindowIfIdle();
     void onPageChanged(int index);
+    // What follows every page change and every step button, allowed or not.
+    void pageChangeActions(int index);
+    void hidePicturePreview();
     void selectPage(int index);
     void onTitleEdited(const QString &text);
     void selectFont(const QString &name);

@@ -132,6 +132,7 @@ TMainForm::TMainForm(AppContext &ctx, QWidget *parent)
     // Step 4 opens the make wizard and its production windows.
     m_make = new MakeWindows(m_ctx, this);
     m_make->goToPage = [this](int page) { SlideshowPageControl->setCurrentIndex(page); };
+    m_make->powerAction = [this] { return ChkShutPC->isChecked() ? qMax(0, ShutdownGroupBox->checkedId()) : -1; };
     // Without an open slideshow there is nothing to make.
     m_lifecycle->showMakeWizard = [this] { return m_ctx.projectFolder.isEmpty() || m_make->showMakeWizard(); };
     m_lifecycle->productionWindowVisible = [this] { return m_make->productionWindow().isVisible(); };

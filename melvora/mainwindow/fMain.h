@@ -60,6 +60,8 @@ public:
     // 3 picture selection button.
     void showBalloon(int type);
     void closeBalloon();
+    // Paints the step pages with the program's gradient colours again.
+    void colourGradients();
 
     // Moves between step pages; the rule for leaving a page comes from the
     // slideshow lifecycle (canLeavePage), everything is allowed without it.
@@ -182,7 +184,6 @@ private:
     QWidget *pageWithHeading(const QString &heading, QWidget *body, const QList<QPushButton *> &stepButtons);
     void applyLanguageCaptions();
     void applyEdition();
-    void colourGradients();
     void setColourPanel(QFrame *panel, int colour);
     void openHelp(const QString &file);
     void showInfo();

@@ -5,6 +5,7 @@
 #include "util/TextFile.h"
 
 #include <QApplication>
+#include <QShowEvent>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFile>
@@ -16,6 +17,8 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 DVDForm::DVDForm(AppContext &ctx, QWidget *parent)
     : QWidget(parent, Qt::Window), m_ctx(ctx)
@@ -74,7 +77,9 @@ DVDForm::DVDForm(AppContext &ctx, QWidget *parent)
     connect(&m_production, &VideoProduction::message, this, [this](const QString &line) {
         // The engine reports every frame it reads; those lines replace each
         // other so that the list stays readable.
-        const bool frameLine = line.startsWith(u"read frame nr") || line.startsWith(u"lese Bild Nr");
+        const QString framePrefix =
+            ProductionTexts::text(ProductionTexts::Id::ReadFrame, m_job.languageWord).section(QStringLiteral("%d"), 0, 0);
+        const bool frameLine = line.startsWith(framePrefix);
         QListWidgetItem *last = MessageList->count() ? MessageList->item(MessageList->count() - 1) : nullptr;
         if (frameLine && last && last->data(Qt::UserRole).toBool()) {
             last->setText(line);
@@ -155,8 +160,9 @@ void DVDForm::onFinished(const VideoProduction::Result &r)
         QFile::remove(folder + QStringLiteral("nanoburn.cue"));
         QFile::remove(folder + QStringLiteral("nanoburn.bin"));
     }
+    // An aborted or failed production never switches the computer off.
     if (r.completed && ShutdownCheck->isChecked() && m_ctx.power)
-        ShutdownAfterProduction(0, *m_ctx.power);
+        ShutdownAfterProduction(m_powerChoice, *m_ctx.power);
     emit productionFinished(r);
     if (r.aborted)
         closeProduction();
@@ -191,6 +197,14 @@ void DVDForm::closeProduction()
         return;
     if (showCompletion)
         showCompletion();
+}
+
+void DVDForm::showEvent(QShowEvent *event)
+{
+    const int action = powerAction ? powerAction() : -1;
+    ShutdownCheck->setChecked(action >= 0);
+    m_powerChoice = std::max(0, action);
+    QWidget::showEvent(event);
 }
 
 void DVDForm::closeEvent(QCloseEvent *event)

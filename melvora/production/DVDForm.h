@@ -51,12 +51,17 @@ public:
     std::function<void(const QString &file)> showPreview;
     std::function<void()> showCompletion;   // after "Schliessen"
     std::function<void(const QString &file)> startBurner;
+    // The main window's power action after production: -1 none, else the
+    // choice of its shutdown group (0 off, 1 hibernate, 2 standby). Read each
+    // time the window is shown, into ShutdownCheck.
+    std::function<int()> powerAction;
 
 signals:
     void productionFinished(const VideoProduction::Result &result);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void onFinished(const VideoProduction::Result &r);
@@ -68,4 +73,5 @@ private:
     bool m_burn = false;
     bool m_finished = true;
     bool m_burnerStarted = false;
+    int m_powerChoice = 0;
 };

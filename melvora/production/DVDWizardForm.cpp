@@ -40,6 +40,7 @@ DVDWizardForm::DVDWizardForm(AppContext &ctx, QWidget *parent)
 {
     setObjectName(QStringLiteral("DVDWizardForm"));
     setWindowTitle(ctx.Translate(5207));
+    execDialog = [](QDialog &d) { return d.exec(); };
     auto *v = new QVBoxLayout(this);
 
     auto *formats = new QGroupBox;
@@ -270,23 +271,28 @@ void DVDWizardForm::showCodecOptions()
         m_ctx.dialogs->message(QStringLiteral("No Codec selected!"));
         return;
     }
-    const QString encoder = CbCodecs->currentText();
+    const QString fourcc = CbCodecs->currentText();
     QDialog dialog(this);
-    dialog.setWindowTitle(encoder);
+    dialog.setObjectName(QStringLiteral("CodecOptions"));
+    dialog.setWindowTitle(fourcc + QStringLiteral(" - ") + VideoSelection::aviEncoderOf(fourcc));
     auto *v = new QVBoxLayout(&dialog);
-    auto *text = new QPlainTextEdit(VideoSelection::encoderSettings(encoder).join(u'\n'));
+    auto *text = new QPlainTextEdit(VideoSelection::encoderSettings(fourcc).join(u'\n'));
+    text->setObjectName(QStringLiteral("CodecSettings"));
     text->setReadOnly(true);
     v->addWidget(text);
     auto *ok = new QPushButton(QStringLiteral("OK"));
     v->addWidget(ok);
     connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
     dialog.resize(520, 360);
-    dialog.exec();
+    execDialog(dialog);
 }
 
 void DVDWizardForm::showEvent(QShowEvent *event)
 {
     fillCodecs();
+    // A codec is offered first; "no compression" has to be chosen on purpose.
+    if (CbCodecs->count() > 1 && CbCodecs->currentIndex() == 0)
+        CbCodecs->setCurrentIndex(1);
     computeDiskSpace();
     QDialog::showEvent(event);
 }

@@ -50,6 +50,10 @@ public:
     std::function<bool(const VideoFormatChoice &, bool burn)> startProduction;
     std::function<int()> audioKbit;
 
+    // Runs the codec options dialog; tests answer for the user.
+    std::function<int(QDialog &)> execDialog;
+    void showCodecOptions();
+
     void readSettings();
     void writeSettings() const;
 
@@ -78,7 +82,6 @@ private:
     void applyPresets();
     void updateEstimate();
     void fillCodecs();
-    void showCodecOptions();
 
     AppContext &m_ctx;
     QString m_code;

@@ -2,7 +2,9 @@
 
 #include <QAudioOutput>
 #include <QBoxLayout>
+#include <QMediaDevices>
 #include <QMediaPlayer>
+#include <QAudioDevice>
 #include <QPushButton>
 #include <QSlider>
 #include <QUrl>
@@ -32,7 +34,10 @@ FVideoPreview::FVideoPreview(QWidget *parent)
     v->addLayout(row);
 
     m_player = new QMediaPlayer(this);
-    m_player->setAudioOutput(new QAudioOutput(this));
+    // Without a sound device the player's audio path fails (Qt 6.4's FFmpeg
+    // backend writes to a sink that is not there); the picture still plays.
+    if (!QMediaDevices::defaultAudioOutput().isNull())
+        m_player->setAudioOutput(new QAudioOutput(this));
     m_player->setVideoOutput(m_video);
 
     connect(PlayBtn, &QPushButton::clicked, m_player, &QMediaPlayer::play);

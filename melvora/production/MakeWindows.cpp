@@ -13,6 +13,7 @@
 #include "util/QVT_Programs.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,9 +44,15 @@ MakeWindows::MakeWindows(AppContext &ctx, QWidget *mainWindow)
     };
     m_production->showPreview = [this](const QString &file) { m_preview->play(file); };
     m_production->showCompletion = [this] { showCompletion(); };
-    m_production->startBurner = [this](const QString &) {
-        // The disc burner is not part of this program yet.
-        m_ctx.dialogs->message(QStringLiteral("Error starting ") + QStringLiteral("burner"));
+    m_production->powerAction = [this] { return powerAction ? powerAction() : -1; };
+    m_production->startBurner = [this](const QString &file) {
+        // The burner program sits beside this one; it writes its work files
+        // next to the video.
+        QStringList arguments{file, m_ctx.languageWord};
+        if (m_ctx.settings.burnMode == 1)
+            arguments << QStringLiteral("USETAO");
+        RunAndWait(QFileInfo(file).absolutePath(), QCoreApplication::applicationDirPath() + QStringLiteral("/QVTBurnV"),
+                   arguments, *m_ctx.dialogs);
     };
     m_preview->closeProduction = [this] { m_production->closeProduction(); };
     m_completion->onOk = [this] {
@@ -77,7 +84,7 @@ bool MakeWindows::showMakeWizard()
     if (ok && m_wizard->rbOpenFolder->isChecked() && goToPage)
         goToPage(0);
     if (ok && m_wizard->PCRadioButton->isChecked() && !m_production->isVisible()) {
-        const PcSlideshowResult pc = MakePcSlideshow(m_ctx, -1);
+        const PcSlideshowResult pc = MakePcSlideshow(m_ctx, powerAction ? powerAction() : -1);
         if (pc.showCompletion) {
             AnweisungForm &d = *m_completion;
             d.cdRomFolderMode = false;
@@ -99,7 +106,6 @@ bool MakeWindows::startProduction(const VideoFormatChoice &choice, bool burn)
         m_ctx.dialogs->message(m_ctx.Translate(10026));
         return false;
     }
-    m_production->ShutdownCheck->setChecked(false);
     return m_production->Start(videoJobFromSlideshow(show, m_ctx, choice), burn);
 }
 

@@ -37,6 +37,9 @@ public:
     std::function<void(int page)> goToPage;
     // Where the production reads the slideshow from; the open slideshow by default.
     std::function<QString()> slideshowFolder;
+    // The main window's power action after a production: -1 none, else
+    // 0 switch off, 1 hibernate, 2 standby.
+    std::function<int()> powerAction;
 
     MakeWizzard &wizard() { return *m_wizard; }
     UVideoSelect &videoSelect() { return *m_select; }

@@ -11,7 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyle>
+#include <QIcon>
 #include <QToolButton>
 
 MakeWizzard::MakeWizzard(AppContext &ctx, QWidget *parent)
@@ -49,14 +49,12 @@ MakeWizzard::MakeWizzard(AppContext &ctx, QWidget *parent)
     auto *grid = new QGridLayout;
     const QList<QRadioButton *> order = {PCRadioButton, CDROMRadioButton, DVDRadioButton, HTMLRadioButton,
                                          ScreenSaverRadioButton, RbPortable, rbUTube, rbOpenFolder};
-    const QStyle::StandardPixmap icons[] = {QStyle::SP_ComputerIcon, QStyle::SP_DriveCDIcon, QStyle::SP_DriveDVDIcon,
-                                            QStyle::SP_DriveNetIcon, QStyle::SP_DesktopIcon, QStyle::SP_DriveFDIcon,
-                                            QStyle::SP_MediaPlay, QStyle::SP_DirOpenIcon};
+    const char *pictures[] = {"pc", "cdrom", "dvd", "web", "screensaver", "portable", "portal", "folder"};
     for (int i = 0; i < order.size(); ++i) {
         auto *pic = new QToolButton;
         pic->setObjectName(QStringLiteral("Image%1").arg(i + 2));
-        pic->setIcon(style()->standardIcon(icons[i]));
-        pic->setIconSize(QSize(32, 32));
+        pic->setIcon(QIcon(ctx.folders.programFolder + QStringLiteral("wizard/%1.svg").arg(QLatin1String(pictures[i]))));
+        pic->setIconSize(QSize(40, 40));
         pic->setAutoRaise(true);
         QRadioButton *b = order[i];
         pic->setEnabled(b->isEnabled());

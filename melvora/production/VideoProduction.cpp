@@ -4,6 +4,7 @@
 #include "JpegFile.h"
 #include "KeyFrame.h"
 #include "ProductionLog.h"
+#include "ProductionTexts.h"
 #include "project/TransitionCatalogue.h"
 #include "render/TransitionRenderer.h"
 #include "util/ErrorLog.h"
@@ -42,8 +43,7 @@ public:
             return Answer::Continue;
         const QString &file = m_files[k - 1];
         try {
-            m_message(QString(m_readText).replace(QStringLiteral("%d"), QString::number(k)) + QStringLiteral(" of ")
-                      + QString::number(last));
+            m_message(QString(m_readText).replace(QStringLiteral("%d"), QString::number(k)) + QString::number(last));
             if (file != m_lastFile) {
                 m_lastFile = file;
                 QImage image = JpegFile::load(file);
@@ -114,6 +114,11 @@ QString VideoProduction::percentText(double percent)
 QString VideoProduction::tr2(const char *english, const char *german) const
 {
     return QString::fromUtf8(m_job.german() ? german : english);
+}
+
+QString VideoProduction::say(ProductionTexts::Id id) const
+{
+    return ProductionTexts::text(id, m_job.languageWord);
 }
 
 QString VideoProduction::text(int number) const
@@ -198,7 +203,7 @@ bool VideoProduction::start(const VideoJob &job)
     log(QStringLiteral("Alle alten *.mp3 *.wav *.mpeg *.avi *.bmp Dateien im Ordner \\encoder\\ wurden gelöscht"));
 
     emit messagesCleared();
-    emit status(tr2("Prepare pictures", "Bereite Bilder vor"));
+    emit status(say(ProductionTexts::Id::PreparePictures));
     m_totalSteps = std::max(1, int(std::nearbyint(m_job.pictures.size() * 2 * 1.2)));
     createEngine();
     if (!m_job.audioFiles.isEmpty())
@@ -294,8 +299,7 @@ VideoProduction::PrepareResult VideoProduction::prepareFrames()
             m_aborted = false;
             return {false, QStringLiteral("***Cannot write: ") + encoderFile(FrameList::keyFrameName(i))};
         }
-        postStatus(m_job.german() ? QStringLiteral("Konvertiere Bilder: Bild %1 von %2").arg(i).arg(n)
-                                  : QStringLiteral("Converting Picture %1 of %2").arg(i).arg(n));
+        postStatus(say(ProductionTexts::Id::ConvertingPicture).arg(i).arg(n));
         const QString base = FrameList::keyFrameName(i).chopped(10);
         log(QStringLiteral("     Bild konvertiert: ") + m_job.pictures[i - 1].fileName.trimmed()
             + QStringLiteral("    NACH    encoder\\") + base);
@@ -317,7 +321,7 @@ VideoProduction::PrepareResult VideoProduction::prepareFrames()
     if (m_job.branding && !convertKeyFrame(n + 1, temp, QString(), false))
         return {false, QStringLiteral("***Cannot write: ") + encoderFile(FrameList::keyFrameName(n + 1))};
 
-    postStatus(tr2("Calculating slides", "Berechne Übergänge"));
+    postStatus(say(ProductionTexts::Id::CalculatingSlides));
     QList<QPair<int, int>> transitions;  // position, style
     for (int p = 0; p <= n; ++p) {
         if (!QFile::exists(encoderFile(FrameList::keyFrameName(p + 1))))
@@ -339,8 +343,7 @@ VideoProduction::PrepareResult VideoProduction::prepareFrames()
             return {false, QStringLiteral("***Cannot write: ") + m_job.encoderFolder};
         }
         const int p = transitions[i].first;
-        const QString line = m_job.german() ? QStringLiteral("Berechne Übergänge: Bild %1 von %2").arg(p + 1).arg(n)
-                                            : QStringLiteral("Calculating slides: Picture %1 of %2").arg(p + 1).arg(n);
+        const QString line = say(ProductionTexts::Id::CalculatingSlide).arg(p + 1).arg(n);
         postStatus(line);
         log(line);
         step();
@@ -362,12 +365,12 @@ void VideoProduction::afterPrepare()
         failToStart(prepared.error);
         return;
     }
-    emit status(tr2("Loading audiofiles", "Suche Audiofiles"));
+    emit status(say(ProductionTexts::Id::LoadingAudio));
     if (m_job.audioFiles.isEmpty()) {
         log(QStringLiteral("KEINE AUDIO DATEI FÜR ") + (m_job.melvoraEdition ? QStringLiteral("DAS MELVORA") : QStringLiteral("DIE DIASHOW"))
             + QStringLiteral(" AUSGEWÄHLT"));
     } else {
-        emit status(tr2("preparing audio", "Bereite Audio vor"));
+        emit status(say(ProductionTexts::Id::PreparingAudio));
         log(QStringLiteral("START: AUDIO"));
     }
     buildFrameList();
@@ -396,7 +399,7 @@ void VideoProduction::buildFrameList()
     std::sort(names.begin(), names.end());
     QFile::remove(m_job.videoFolder + m_job.safeTitle + u'_' + m_job.code + QStringLiteral(".avi"));
     const int n = int(m_job.pictures.size());
-    emit status(tr2("Add pictures to video", "Bilder zum Video hinzufügen"));
+    emit status(say(ProductionTexts::Id::AddPictures));
     const double frameMs = m_rate.frameMs();
     const QStringList list = FrameList::build(names, [&](int position) -> double {
         if (position == 0)
@@ -450,7 +453,7 @@ void VideoProduction::reportAudioJoin()
         return;
     }
     emit message(QString());
-    emit message(tr2("Converting AudioFiles, please wait...", "Konvertiere Audio Dateien, bitte warten Sie..."));
+    emit message(say(ProductionTexts::Id::ConvertingAudioWait));
     emit message(QString());
     for (int i = 0; i <= m_audio.inputsSeen; ++i)
         audioInputMessage(i);
@@ -461,7 +464,7 @@ void VideoProduction::reportAudioJoin()
 
 void VideoProduction::audioInputMessage(int index)
 {
-    emit message(tr2("Converting AudioFile Nr. ", "Konvertiere Audio Datei Nr. ") + QString::number(index + 1));
+    emit message(say(ProductionTexts::Id::ConvertingAudioNumber) + QString::number(index + 1));
     emit message(QString());
 }
 
@@ -486,7 +489,8 @@ void VideoProduction::startEncoding()
         files << encoderFile(name);
     auto source = std::shared_ptr<ListFrameSource>(
         new ListFrameSource(files, m_size, errors, [this](const QString &line) { post(line); },
-                            tr2("read frame nr %d", "lese Bild Nr %d"), tr2("Video Finalized!", "Video Finalisiert!")),
+                            say(ProductionTexts::Id::ReadFrame) + say(ProductionTexts::Id::Of),
+                            say(ProductionTexts::Id::VideoFinalized)),
         [errors](ListFrameSource *s) {
             delete s;
             delete errors;

@@ -2,6 +2,7 @@
 
 #include "VideoEngine.h"
 #include "VideoJob.h"
+#include "ProductionTexts.h"
 
 #include <QFutureWatcher>
 #include <QHash>
@@ -85,6 +86,7 @@ private:
     void postStatus(const QString &text);      // status, from any thread
     void step();                               // one picture step done, any thread
     QString tr2(const char *english, const char *german) const;
+    QString say(ProductionTexts::Id id) const;   // status texts in the job's language
     QString text(int number) const;
     QString encoderFile(const QString &name) const { return m_job.encoderFolder + name; }
 

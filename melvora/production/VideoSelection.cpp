@@ -207,24 +207,92 @@ QString noCompressionText(const QString &l)
         : QStringLiteral("Note: Without Compression, Audio will not be added and videofile will grow extremely!");
 }
 
+namespace {
+
+struct AviCodec {
+    const char *fourcc;
+    const char *encoder;
+};
+
+// The video encoders AVI can carry, by the four-character code they write.
+// Which of them exist depends on how FFmpeg was built.
+constexpr AviCodec kAviCodecs[] = {
+    {"XVID", "libxvid"}, {"FMP4", "mpeg4"},  {"H264", "libx264"},   {"MJPG", "mjpeg"},
+    {"MP42", "msmpeg4v2"}, {"DIV3", "msmpeg4"}, {"HFYU", "huffyuv"}, {"FFV1", "ffv1"},
+    {"CVID", "cinepak"}, {"MSVC", "msvideo1"}, {"IYUV", "rawvideo"},
+};
+
+} // namespace
+
+bool aviCodecExcluded(const QString &fourcc)
+{
+    // Compressors that write unusable slideshow videos or none at all.
+    static const char *const excluded[] = {"LEAD", "XEB", "NERO", "CVID", "IV32", "IV41", "IV50", "IYUV", "MSVC"};
+    const QString code = fourcc.left(4).toUpper();
+    for (const char *e : excluded)
+        if (code.contains(QLatin1String(e)))
+            return true;
+    return false;
+}
+
+QString aviEncoderOf(const QString &fourcc)
+{
+    for (const AviCodec &c : kAviCodecs)
+        if (fourcc.compare(QLatin1String(c.fourcc), Qt::CaseInsensitive) == 0)
+            return QLatin1String(c.encoder);
+    return {};
+}
+
 QStringList aviCodecList(const QString &l)
 {
     QStringList list{pick(l, QStringLiteral("Keine Kompression"), QStringLiteral("No Compression"),
                           QStringLiteral("Sin compresión"), QStringLiteral("Nessuna compressione"),
                           QStringLiteral("Pas de Compression"))};
-    for (const char *name : {"mpeg4", "libxvid", "libx264", "mjpeg", "huffyuv", "ffv1", "msmpeg4v2", "h263p"})
-        if (avcodec_find_encoder_by_name(name))
-            list << QLatin1String(name);
+    for (const AviCodec &c : kAviCodecs)
+        if (avcodec_find_encoder_by_name(c.encoder) && !aviCodecExcluded(QLatin1String(c.fourcc)))
+            list << QLatin1String(c.fourcc).left(4);
     return list;
 }
 
-QStringList encoderSettings(const QString &encoder)
+namespace {
+
+QString defaultOf(const AVOption *o)
+{
+    switch (o->type) {
+    case AV_OPT_TYPE_FLAGS:
+    case AV_OPT_TYPE_INT:
+    case AV_OPT_TYPE_INT64:
+    case AV_OPT_TYPE_UINT64:
+    case AV_OPT_TYPE_DURATION:
+        return QString::number(o->default_val.i64);
+    case AV_OPT_TYPE_BOOL:
+        return o->default_val.i64 < 0 ? QStringLiteral("auto")
+                                      : o->default_val.i64 ? QStringLiteral("true") : QStringLiteral("false");
+    case AV_OPT_TYPE_DOUBLE:
+    case AV_OPT_TYPE_FLOAT:
+        return QString::number(o->default_val.dbl);
+    case AV_OPT_TYPE_RATIONAL:
+        return QStringLiteral("%1/%2").arg(o->default_val.q.num).arg(o->default_val.q.den);
+    case AV_OPT_TYPE_STRING:
+        return o->default_val.str ? QString::fromUtf8(o->default_val.str) : QString();
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+QStringList encoderSettings(const QString &codec)
 {
     QStringList lines;
-    const AVCodec *codec = avcodec_find_encoder_by_name(encoder.toLatin1().constData());
-    if (!codec || !codec->priv_class)
+    const QString name = aviEncoderOf(codec).isEmpty() ? codec : aviEncoderOf(codec);
+    const AVCodec *encoder = avcodec_find_encoder_by_name(name.toLatin1().constData());
+    if (!encoder)
         return lines;
-    const AVClass *cls = codec->priv_class;
+    lines << name + QStringLiteral(" - ") + QString::fromUtf8(encoder->long_name ? encoder->long_name : encoder->name);
+    if (!encoder->priv_class)
+        return lines;
+    const AVClass *cls = encoder->priv_class;
     const AVClass **clsp = &cls;
     for (const AVOption *o = nullptr; (o = av_opt_next(clsp, o));) {
         if (o->type == AV_OPT_TYPE_CONST)
@@ -232,6 +300,9 @@ QStringList encoderSettings(const QString &encoder)
         QString line = QLatin1String(o->name);
         if (o->help)
             line += QStringLiteral(": ") + QString::fromUtf8(o->help);
+        const QString value = defaultOf(o);
+        if (!value.isEmpty())
+            line += QStringLiteral(" (") + value + u')';
         lines << line;
     }
     return lines;

@@ -60,10 +60,17 @@ struct CompletionButtons { QString folder, usb, link; };
 CompletionButtons completionButtons(const QString &languageWord);
 
 // The AVI path's codec list: entry 0 "no compression" in the language,
-// then the FFmpeg video encoders of this system that write AVI.
+// then the four-character codes of the FFmpeg video encoders of this system
+// that write AVI, without the excluded ones.
 QStringList aviCodecList(const QString &languageWord);
-// The settings an encoder offers ("name: help (default)"), for the options window.
-QStringList encoderSettings(const QString &encoder);
+// Compressors never offered, by their four-character code.
+bool aviCodecExcluded(const QString &fourcc);
+// The FFmpeg encoder behind a four-character code of the list; empty if none.
+QString aviEncoderOf(const QString &fourcc);
+// The encoder's name and description, then the settings it offers
+// ("name: help (default)"), for the options window; takes a four-character
+// code of the list or an encoder name.
+QStringList encoderSettings(const QString &codec);
 
 QString noCompressionText(const QString &languageWord);
 

@@ -1,8 +1,11 @@
+#include "mainwindow/GradientPanel.h"
 #include "mainwindow/LifecycleRules.h"
 #include "mainwindow/SlideshowLifecycle.h"
 #include "mainwindow/fMain.h"
 #include "mainwindow/fNew.h"
 #include "mainwindow/fOpen.h"
+#include "production/AnweisungForm.h"
+#include "production/MakeWindows.h"
 #include "project/ProjectStore.h"
 #include "util/IniFile.h"
 
@@ -264,6 +267,68 @@ TEST(Lifecycle, CancelledMakeWizardReturnsToTheLastStep)
     w.form->SlideshowPageControl->setCurrentIndex(3);
     EXPECT_EQ(wizards, 2);
     EXPECT_EQ(w.page(), 0);
+}
+
+// A step button that is refused still does what every page change does:
+// balloons and audio preview stop, the pages take the program's colours
+// again and music changed meanwhile is read back in.
+TEST(Lifecycle, RefusedStepButtonStillRunsThePageChangeActions)
+{
+    Window w;
+    TMainForm &f = *w.form;
+    w.newShow("Abgelehnt");
+    int audioStops = 0;
+    w.life().stopAudioPreview = [&] { ++audioStops; };
+    w.life().audioChanged = true;
+    w.ctx.colors.startColor = 0x0000FF;   // red, in the program's colour numbers
+    w.ctx.colors.endColor = 0x0000FF;
+    auto *panel = f.SlideshowPageControl->widget(0)->findChild<GradientPanel *>();
+    if (!panel)
+        panel = qobject_cast<GradientPanel *>(f.SlideshowPageControl->widget(0));
+    ASSERT_NE(panel, nullptr);
+
+    w.dialogs.clear();
+    f.AdvGlowButton1->click();
+    EXPECT_EQ(w.page(), 0);
+    EXPECT_EQ(w.dialogs.texts(), QStringList{w.ctx.Translate(10031)});
+    EXPECT_GE(audioStops, 1);
+    EXPECT_FALSE(w.life().audioChanged);
+    EXPECT_EQ(panel->grab().toImage().pixelColor(2, 2), QColor(Qt::red));
+}
+
+// New and deleting the open slideshow hide the step-1 picture preview; a
+// click on step 4 brings the completion dialog back to the front.
+TEST(Lifecycle, PicturePreviewHiddenAndCompletionDialogRaised)
+{
+    Window w;
+    TMainForm &f = *w.form;
+    w.newShow("Vorschau");
+    auto *preview = new QLabel(f.SlideshowPageControl->widget(0));
+    preview->setObjectName("LEADImage2");
+    preview->show();
+    ASSERT_TRUE(preview->isVisible());
+    w.newShow("Noch eine");
+    EXPECT_FALSE(preview->isVisible());
+
+    w.addPictures(1);
+    w.life().showMakeWizard = [] { return true; };
+    f.SlideshowPageControl->setCurrentIndex(3);
+    ASSERT_EQ(w.page(), 3);
+    AnweisungForm &done = f.makeWindows().completionDialog();
+    done.show();
+    f.activateWindow();
+    QApplication::processEvents();
+    QTest::mouseClick(f.SlideshowPageControl->widget(3), Qt::LeftButton, {}, QPoint(5, 5));
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &done);
+    done.hide();
+
+    preview->show();
+    w.dialogs.answer(true);
+    w.choose({QFileInfo(w.life().show().folder).fileName()});
+    w.life().Delete();
+    EXPECT_FALSE(w.life().isOpen());
+    EXPECT_FALSE(preview->isVisible());
 }
 
 TEST(Lifecycle, OpenReplacesAndCancelledNewKeepsTheOpenSlideshow)

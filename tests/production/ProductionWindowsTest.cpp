@@ -8,6 +8,8 @@
 #include "production/MakeWizzard.h"
 #include "production/UVideoSelect.h"
 #include "project/Slideshow.h"
+#include "util/IniFile.h"
+#include "util/TextFile.h"
 #include "ProbeSupport.h"
 
 #include <QApplication>
@@ -29,6 +31,13 @@ namespace {
 
 using VideoSelection::Page;
 
+// The preview plays through FFmpeg, as the program itself sets up.
+const bool kMediaBackend = [] {
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+    return true;
+}();
+
 // A started program (German, Melvora edition) with the shipped example
 // slideshow open and the step-4 windows over a stand-in main window.
 struct MakeSetup {
@@ -39,15 +48,29 @@ struct MakeSetup {
     std::unique_ptr<MakeWindows> windows;
     QList<int> seconds;
 
-    MakeSetup()
+    // keepPictures > 0 shortens the example to its first pictures, each
+    // shown for `seconds`, so that a real production stays short.
+    explicit MakeSetup(int keepPictures = 0, int pictureSeconds = 2)
     {
         ctx.dialogs = &dialogs;
         account.start(ctx, "Melvora");
         ctx.projectFolder = ctx.folders.slideshowRoot + "Diashow_0001/";
+        if (keepPictures > 0)
+            shortenExample(keepPictures, pictureSeconds);
         windows = std::make_unique<MakeWindows>(ctx, &main);
         Slideshow show;
         if (loadSlideshowForVideo(ctx.projectFolder, ctx, dialogs, show))
             seconds = pictureSecondsOf(show);
+    }
+
+    void shortenExample(int keep, int seconds)
+    {
+        const QString pictures = ctx.projectFolder + "Pictures.ini";
+        ASSERT_TRUE(TextFile::writeLines(pictures, TextFile::readLines(pictures).mid(0, keep)));
+        IniFile options(ctx.projectFolder + "Options.ini");
+        for (int i = 0; i < keep; ++i)
+            options.WriteInteger("Slideshow", QString("Time%1").arg(i), seconds);
+        ASSERT_TRUE(options.UpdateFile());
     }
 
     int expectedEstimate(const VideoFormatChoice &c) const
@@ -185,11 +208,49 @@ TEST(ProductionWindows, FormatWindowButtonsPresetsAndSettings)
     EXPECT_TRUE(s.ctx.settings.dvdWizardChkBurn);
     EXPECT_EQ(s.ctx.settings.cbResolution, 14);
 
-    // The codec list of the AVI path starts with "no compression"; its
-    // options need a codec.
-    EXPECT_EQ(format.CbCodecs->itemText(0), "Keine Kompression");
-    EXPECT_GT(format.CbCodecs->count(), 1);
-    EXPECT_FALSE(VideoSelection::encoderSettings(format.CbCodecs->itemText(1)).isEmpty());
+    // The codec list of the AVI path: "no compression", then the
+    // four-character codes of the installed encoders that write AVI, without
+    // the excluded compressors even though FFmpeg has encoders for them.
+    // The AVI production itself is not built, so its button stays off.
+    EXPECT_FALSE(format.RbHDVideo->isEnabled());
+    QStringList listed;
+    for (int i = 0; i < format.CbCodecs->count(); ++i)
+        listed << format.CbCodecs->itemText(i);
+    EXPECT_EQ(listed.value(0), "Keine Kompression");
+    EXPECT_TRUE(listed.contains("FMP4"));
+    EXPECT_TRUE(listed.contains("MJPG"));
+    for (const char *excluded : {"CVID", "MSVC", "IYUV"})
+        EXPECT_FALSE(listed.contains(excluded)) << excluded;
+    for (const QString &code : listed.mid(1))
+        EXPECT_EQ(code.size(), 4) << code.toStdString();
+    EXPECT_EQ(VideoSelection::aviEncoderOf("FMP4"), "mpeg4");
+    EXPECT_TRUE(VideoSelection::aviCodecExcluded("cvid"));
+    EXPECT_FALSE(VideoSelection::aviCodecExcluded("XVID"));
+
+    // A new showing selects the first codec instead of "no compression".
+    format.hide();
+    format.CbCodecs->setCurrentIndex(0);
+    format.show();
+    EXPECT_EQ(format.CbCodecs->currentIndex(), 1);
+
+    // The options: none without a codec; else that encoder's own settings
+    // with their defaults.
+    QString title, settings;
+    format.execDialog = [&](QDialog &d) {
+        title = d.windowTitle();
+        settings = d.findChild<QPlainTextEdit *>("CodecSettings")->toPlainText();
+        return int(QDialog::Accepted);
+    };
+    format.CbCodecs->setCurrentIndex(0);
+    s.dialogs.clear();
+    format.showCodecOptions();
+    EXPECT_EQ(s.dialogs.texts(), QStringList{"No Codec selected!"});
+    EXPECT_TRUE(title.isEmpty());
+    format.CbCodecs->setCurrentIndex(int(listed.indexOf("FMP4")));
+    format.showCodecOptions();
+    EXPECT_EQ(title, "FMP4 - mpeg4");
+    EXPECT_TRUE(settings.startsWith("mpeg4 - MPEG-4 part 2\n")) << settings.toStdString();
+    EXPECT_TRUE(settings.contains("data_partitioning: Use data partitioning. (false)")) << settings.toStdString();
 }
 
 // The make wizard: nothing chosen asks for a choice; the video portal option
@@ -335,4 +396,138 @@ TEST(ProductionWindows, CompletionTextsByCode)
         EXPECT_EQ(c.guideButton, r.guide);
         EXPECT_EQ(c.uploadButtons, r.upload);
     }
+}
+
+namespace {
+
+// Waits (with a guard against hanging) until `done` holds, keeping the
+// event loop running.
+bool waitFor(const std::function<bool()> &done, int guardMs = 60000)
+{
+    QElapsedTimer guard;
+    guard.start();
+    while (!done() && guard.elapsed() < guardMs)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return done();
+}
+
+} // namespace
+
+// The way a user goes: the shortened example slideshow through step 4's
+// wizard, the selection window and its expert format window into the
+// production window, to a DVD and to an MP4 video, each played in the
+// preview, with the main window's power action taken along.
+TEST(ProductionWindows, ExampleSlideshowToDvdAndMp4ThroughEveryWindow)
+{
+    MakeSetup s(2, 2);
+    s.ctx.folders.videoFolder = s.account.home.file("videos") + "/";
+    s.ctx.folders.encoderFolder = s.ctx.folders.videoFolder + "encoder/";
+    auto power = std::make_unique<FakePower>();
+    FakePower &calls = *power;
+    s.ctx.power = std::move(power);
+    ASSERT_EQ(s.seconds, QList<int>({2, 2}));
+
+    MakeWizzard &wizard = s.windows->wizard();
+    UVideoSelect &select = s.windows->videoSelect();
+    DVDWizardForm &format = s.windows->formatWindow();
+    DVDForm &window = s.windows->productionWindow();
+    FVideoPreview &preview = s.windows->preview();
+
+    const struct {
+        QRadioButton *option;
+        Page page;        // the page the user picks in the selection window
+        int entry;
+        int resolution;   // chosen in the selection window when its list shows
+        int powerAction;  // the main window's shutdown box: -1 off, 2 standby
+        const char *code;
+        const char *ending;
+        QSize size;
+        bool guide;       // the completion dialog offers the burning guide
+        QStringList powerCalls;
+    } cases[] = {
+        {wizard.DVDRadioButton, Page::Dvd, 1, -1, -1, "DVD", "_DVD-720x576.mpg", {720, 576}, true, {}},
+        {wizard.RbPortable, Page::Portable, 0, 10, 2, "MP4", "_MP4-320x240.mp4", {320, 240}, false, {"Suspend"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        calls.calls.clear();
+        s.windows->powerAction = [&c] { return c.powerAction; };
+        QString codeInFormatWindow;
+        int estimateInFormatWindow = -2;
+        QString estimateShown;
+        whenModal([&] {
+            c.option->click();
+            whenModal([&] {
+                select.pageButtons[int(c.page)]->click();
+                select.lists[int(c.page)]->setCurrentIndex(c.entry);
+                if (c.resolution >= 0)
+                    select.CbResolution->setCurrentIndex(c.resolution);
+                whenModal([&] {
+                    codeInFormatWindow = format.code();
+                    estimateInFormatWindow = format.estimateMb();
+                    estimateShown = format.DiashowSizeEdit->text();
+                    format.WeiterBtn->click();
+                });
+                select.findChild<QPushButton *>("ExpertBtn")->click();
+            });
+            wizard.WeiterBtn->click();
+        });
+        ASSERT_TRUE(s.windows->showMakeWizard());
+        EXPECT_FALSE(wizard.isVisible());
+        EXPECT_FALSE(select.isVisible());
+        EXPECT_FALSE(format.isVisible());
+        EXPECT_EQ(codeInFormatWindow, c.code);
+        VideoFormatChoice chosen = format.choice(128);
+        EXPECT_EQ(VideoFormats::frameSize(chosen.code, chosen.norm, chosen.resolutionIndex, chosen.gp3Index), c.size);
+        EXPECT_EQ(estimateInFormatWindow, s.expectedEstimate(chosen));
+        EXPECT_EQ(estimateShown, QString::number(s.expectedEstimate(chosen)) + " Mb");
+
+        // The production window over step 4, with the main window's power action.
+        ASSERT_TRUE(window.isVisible());
+        EXPECT_EQ(window.ShutdownCheck->isChecked(), c.powerAction >= 0);
+        ASSERT_TRUE(waitFor([&] { return window.finished(); }));
+        const VideoProduction::Result r = window.result();
+        ASSERT_TRUE(r.completed) << r.error.toStdString();
+        EXPECT_TRUE(r.outputFile.endsWith(c.ending)) << r.outputFile.toStdString();
+        const ProbeResult probe = probeFile(r.outputFile);
+        EXPECT_EQ(QSize(probe.width, probe.height), c.size);
+        EXPECT_FALSE(probe.audioCodec.isEmpty());   // the example's music
+        EXPECT_EQ(calls.calls, c.powerCalls);
+
+        // The preview plays the video, pauses, and rewinds to a pause at the end.
+        window.VorschauBtn->click();
+        ASSERT_TRUE(preview.isVisible());
+        QMediaPlayer &player = *preview.player();
+        EXPECT_EQ(player.source().toLocalFile(), r.outputFile);
+        ASSERT_TRUE(waitFor([&] { return player.duration() > 0 || player.error() != QMediaPlayer::NoError; }))
+            << player.errorString().toStdString();
+        EXPECT_EQ(player.error(), QMediaPlayer::NoError) << player.errorString().toStdString();
+        EXPECT_NEAR(player.duration() / 1000.0, probe.duration, 0.5);
+        EXPECT_EQ(preview.PositionBar->maximum(), int(player.duration()));
+        preview.PauseBtn->click();
+        EXPECT_EQ(player.playbackState(), QMediaPlayer::PausedState);
+        preview.PauseBtn->click();
+        EXPECT_EQ(player.playbackState(), QMediaPlayer::PlayingState);
+        player.setPosition(player.duration() - 300);
+        EXPECT_TRUE(waitFor([&] { return player.playbackState() == QMediaPlayer::PausedState; }, 20000));
+        EXPECT_LT(player.position(), 500);
+        preview.StopBtn->click();
+        EXPECT_EQ(player.playbackState(), QMediaPlayer::StoppedState);
+
+        // Closing shows where the video is.
+        QString path;
+        bool guide = !c.guide;
+        whenModal([&] {
+            AnweisungForm &d = s.windows->completionDialog();
+            path = d.Edit1->text();
+            guide = d.NeroBitBtn->isVisibleTo(&d);
+            d.NextTipBitBtn->click();
+        });
+        preview.SchliessenBtn->click();
+        EXPECT_FALSE(preview.isVisible());
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_EQ(path, r.outputFile);
+        EXPECT_EQ(guide, c.guide);
+    }
+    EXPECT_TRUE(s.dialogs.unexpected().isEmpty()) << s.dialogs.unexpected().join(" | ").toStdString();
 }

@@ -75,8 +75,8 @@ TEST(VideoProduction, ThreePicturesOnPalDvd)
     EXPECT_TRUE(messages.contains("Konvertiere Audio Dateien, bitte warten Sie..."));
     EXPECT_TRUE(messages.contains("Konvertiere Audio Datei Nr. 1"));
     EXPECT_TRUE(messages.contains("Konvertiere Audio Datei Nr. 2"));
-    EXPECT_TRUE(messages.contains("lese Bild Nr 1 of 579"));
-    EXPECT_TRUE(messages.contains("lese Bild Nr 579 of 579"));
+    EXPECT_TRUE(messages.contains("lese Bild Nr 1 von 579"));
+    EXPECT_TRUE(messages.contains("lese Bild Nr 579 von 579"));
     EXPECT_TRUE(messages.contains("Video Finalisiert!"));
 }
 
@@ -90,21 +90,33 @@ TEST(VideoProduction, NoAudioNoClosingPicture)
         const char *rate;
         int width;
         int height;
+        const char *language;
+        QStringList statuses;   // the production speaks the user's language
+        const char *lastFrameLine;
     };
     const Case cases[] = {
-        {"VCD", Norm::Ntsc, 29 + 20 + 149, "30/1", 352, 240},
-        {"PSP", Norm::Pal, 14 + 20 + 74, "15000/1001", 480, 272},
+        {"VCD", Norm::Ntsc, 29 + 20 + 149, "30/1", 352, 240, "FRANCE",
+         {"Préparation des images", "Conversion de l'image 1 sur 1", "Calcul des transitions",
+          "Calcul des transitions : image 1 sur 1", "Chargement des fichiers audio", "Ajout des images à la vidéo"},
+         "lecture de l'image n° 197 sur 197"},
+        {"PSP", Norm::Pal, 14 + 20 + 74, "15000/1001", 480, 272, "SPAIN",
+         {"Preparando las imágenes", "Convirtiendo la imagen 1 de 1", "Calculando las transiciones",
+          "Calculando las transiciones: imagen 1 de 1", "Cargando los archivos de audio",
+          "Añadiendo las imágenes al vídeo"},
+         "leyendo el fotograma n.º 107 de 107"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.code);
         ProductionFixture fx;
         fx.addPicture("a.jpg", {800, 600}, Qt::yellow);
         VideoJob job = fx.job(c.code, c.norm);
-        job.languageWord = "ENGLISH";
+        job.languageWord = c.language;
         job.branding = false;
         job.pictures = {{"a.jpg", "x", "5 sec", "Fade"}};
         VideoProduction production;
-        const VideoProduction::Result r = fx.run(production, job);
+        QStringList statuses, messages;
+        QObject::connect(&production, &VideoProduction::status, [&](const QString &t) { statuses << t; });
+        const VideoProduction::Result r = fx.run(production, job, &messages);
         ASSERT_TRUE(r.completed) << r.error.toStdString();
         const ProbeResult p = probeFile(r.outputFile);
         EXPECT_TRUE(p.audioCodec.isEmpty());
@@ -114,6 +126,9 @@ TEST(VideoProduction, NoAudioNoClosingPicture)
         EXPECT_EQ(p.height, c.height);
         EXPECT_TRUE(TextFile::readLines(job.logFile).contains("KEINE AUDIO DATEI FÜR DAS MELVORA AUSGEWÄHLT"));
         EXPECT_FALSE(QFile::exists(job.encoderFolder + "temp.mp3"));
+        for (const QString &status : c.statuses)
+            EXPECT_TRUE(statuses.contains(status)) << status.toStdString();
+        EXPECT_TRUE(messages.contains(QString::fromUtf8(c.lastFrameLine))) << messages.join(" | ").toStdString();
     }
 }
 
