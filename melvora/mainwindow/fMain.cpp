@@ -133,6 +133,10 @@ TMainForm::TMainForm(AppContext &ctx, QWidget *parent)
     m_make = new MakeWindows(m_ctx, this);
     m_make->goToPage = [this](int page) { SlideshowPageControl->setCurrentIndex(page); };
     m_make->powerAction = [this] { return ChkShutPC->isChecked() ? qMax(0, ShutdownGroupBox->checkedId()) : -1; };
+    m_make->productionArea = [this] {
+        const QWidget *page = SlideshowPageControl->widget(3);
+        return QRect(page->mapToGlobal(QPoint(0, 0)), page->size());
+    };
     // Without an open slideshow there is nothing to make.
     m_lifecycle->showMakeWizard = [this] { return m_ctx.projectFolder.isEmpty() || m_make->showMakeWizard(); };
     m_lifecycle->productionWindowVisible = [this] { return m_make->productionWindow().isVisible(); };

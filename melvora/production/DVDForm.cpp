@@ -201,6 +201,8 @@ void DVDForm::closeProduction()
 
 void DVDForm::showEvent(QShowEvent *event)
 {
+    if (const QRect area = placeOver ? placeOver() : QRect(); area.isValid())
+        setGeometry(area);
     const int action = powerAction ? powerAction() : -1;
     ShutdownCheck->setChecked(action >= 0);
     m_powerChoice = std::max(0, action);

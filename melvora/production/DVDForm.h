@@ -55,6 +55,8 @@ public:
     // choice of its shutdown group (0 off, 1 hibernate, 2 standby). Read each
     // time the window is shown, into ShutdownCheck.
     std::function<int()> powerAction;
+    // Where on the screen the window sits: over the main window's step 4.
+    std::function<QRect()> placeOver;
 
 signals:
     void productionFinished(const VideoProduction::Result &result);

@@ -2,6 +2,7 @@
 
 #include "VideoSelection.h"
 #include "app/AppContext.h"
+#include "util/QVT_Programs.h"
 #include "util/UserDialogs.h"
 
 #include <QButtonGroup>
@@ -11,6 +12,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -118,9 +120,23 @@ DVDWizardForm::DVDWizardForm(AppContext &ctx, QWidget *parent)
     CbCodecs->setObjectName(QStringLiteral("CbCodecs"));
     CodecOptionsBtn = new QPushButton(QStringLiteral("Codec Optionen"));
     CodecOptionsBtn->setObjectName(QStringLiteral("CodecOptionsBtn"));
+    CodecDownloadBtn = new QPushButton(QStringLiteral("Codec laden"));
+    CodecDownloadBtn->setObjectName(QStringLiteral("CodecDownloadBtn"));
+    auto *downloads = new QMenu(CodecDownloadBtn);
+    const std::pair<const char *, const char *> pages[] = {
+        {"DivX", "https://www.divx.com/"},
+        {"Xvid", "https://www.xvid.com/"},
+        {"ffdshow", "https://sourceforge.net/projects/ffdshow-tryout/"},
+        {"x264", "https://www.videolan.org/developers/x264.html"}};
+    for (const auto &[name, address] : pages) {
+        const QString url = QLatin1String(address);
+        connect(downloads->addAction(QLatin1String(name)), &QAction::triggered, this, [url] { OpenInBrowser(url); });
+    }
+    CodecDownloadBtn->setMenu(downloads);
     auto *codecRow = new QHBoxLayout;
     codecRow->addWidget(CbCodecs, 1);
     codecRow->addWidget(CodecOptionsBtn);
+    codecRow->addWidget(CodecDownloadBtn);
     form->addRow(QStringLiteral("Codec"), codecRow);
     connect(CodecOptionsBtn, &QPushButton::clicked, this, &DVDWizardForm::showCodecOptions);
 
@@ -182,6 +198,7 @@ void DVDWizardForm::setCode(const QString &code)
     const bool codec = code == u"DIVX";
     CbCodecs->setEnabled(codec);
     CodecOptionsBtn->setEnabled(codec);
+    CodecDownloadBtn->setEnabled(codec);
     if (codec) {
         CbCodecQual->setCurrentIndex(0);
         ChkBurn->setEnabled(false);

@@ -69,6 +69,7 @@ public:
     QLineEdit *DiashowSizeEdit = nullptr;
     QLineEdit *FreeSpaceEdit = nullptr;
     QPushButton *CodecOptionsBtn = nullptr;
+    QPushButton *CodecDownloadBtn = nullptr;   // menu of codec download pages
     QPushButton *WeiterBtn = nullptr;
     // Set while the selection window drives this window: the button
     // handlers keep the code it set.

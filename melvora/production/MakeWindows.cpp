@@ -45,6 +45,7 @@ MakeWindows::MakeWindows(AppContext &ctx, QWidget *mainWindow)
     m_production->showPreview = [this](const QString &file) { m_preview->play(file); };
     m_production->showCompletion = [this] { showCompletion(); };
     m_production->powerAction = [this] { return powerAction ? powerAction() : -1; };
+    m_production->placeOver = [this] { return productionArea ? productionArea() : QRect(); };
     m_production->startBurner = [this](const QString &file) {
         // The burner program sits beside this one; it writes its work files
         // next to the video.

@@ -40,6 +40,9 @@ public:
     // The main window's power action after a production: -1 none, else
     // 0 switch off, 1 hibernate, 2 standby.
     std::function<int()> powerAction;
+    // The screen area of the main window's step 4, where the production
+    // window is shown.
+    std::function<QRect()> productionArea;
 
     MakeWizzard &wizard() { return *m_wizard; }
     UVideoSelect &videoSelect() { return *m_select; }

@@ -5,6 +5,7 @@
 #include "mainwindow/fNew.h"
 #include "mainwindow/fOpen.h"
 #include "production/AnweisungForm.h"
+#include "production/DVDForm.h"
 #include "production/MakeWindows.h"
 #include "project/ProjectStore.h"
 #include "util/IniFile.h"
@@ -329,6 +330,27 @@ TEST(Lifecycle, PicturePreviewHiddenAndCompletionDialogRaised)
     w.life().Delete();
     EXPECT_FALSE(w.life().isOpen());
     EXPECT_FALSE(preview->isVisible());
+}
+
+// The production window takes step 3's power choice each time it opens
+// and sits over step 4.
+TEST(Lifecycle, ProductionWindowTakesThePowerChoiceAndSitsOnStepFour)
+{
+    Window w;
+    TMainForm &f = *w.form;
+    w.newShow("Strom");
+    DVDForm &production = f.makeWindows().productionWindow();
+    f.ChkShutPC->setChecked(true);
+    f.ShutdownGroupBox->button(2)->click();
+    production.show();
+    EXPECT_TRUE(production.ShutdownCheck->isChecked());
+    const QWidget *page = f.SlideshowPageControl->widget(3);
+    EXPECT_EQ(production.geometry(), QRect(page->mapToGlobal(QPoint(0, 0)), page->size()));
+    production.hide();
+    f.ChkShutPC->setChecked(false);
+    production.show();
+    EXPECT_FALSE(production.ShutdownCheck->isChecked());
+    production.hide();
 }
 
 TEST(Lifecycle, OpenReplacesAndCancelledNewKeepsTheOpenSlideshow)

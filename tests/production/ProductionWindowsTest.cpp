@@ -13,6 +13,9 @@
 #include "ProbeSupport.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -213,6 +216,8 @@ TEST(ProductionWindows, FormatWindowButtonsPresetsAndSettings)
     // the excluded compressors even though FFmpeg has encoders for them.
     // The AVI production itself is not built, so its button stays off.
     EXPECT_FALSE(format.RbHDVideo->isEnabled());
+    EXPECT_FALSE(format.CbCodecs->isEnabled());
+    EXPECT_FALSE(format.CodecDownloadBtn->isEnabled());
     QStringList listed;
     for (int i = 0; i < format.CbCodecs->count(); ++i)
         listed << format.CbCodecs->itemText(i);
@@ -530,4 +535,44 @@ TEST(ProductionWindows, ExampleSlideshowToDvdAndMp4ThroughEveryWindow)
         EXPECT_EQ(guide, c.guide);
     }
     EXPECT_TRUE(s.dialogs.unexpected().isEmpty()) << s.dialogs.unexpected().join(" | ").toStdString();
+}
+
+// The completion dialog's own buttons: in the CD-ROM folder mode "copy to
+// USB" copies that folder's files into the folder the user picks, "copy
+// link" puts the video's path on the clipboard, and the burning guide it
+// opens is shipped for both help languages.
+TEST(ProductionWindows, CompletionDialogCopiesAndLinks)
+{
+    MakeSetup s;
+    AnweisungForm &d = s.windows->completionDialog();
+    testsupport::TempFolder stick;
+    s.ctx.folders.cdromFolder = s.account.home.file("cdrom") + "/";
+    ASSERT_TRUE(QDir().mkpath(s.ctx.folders.cdromFolder));
+    for (const char *name : {"Autorun.inf", "Diashow.ini"})
+        ASSERT_TRUE(TextFile::writeLines(s.ctx.folders.cdromFolder + name, {"x"}));
+
+    d.cdRomFolderMode = true;
+    d.setVideoPath("/videos/Urlaub_MP4-320x240.mp4");
+    d.show();
+    EXPECT_TRUE(d.BtnCopyToUSB->isVisible());
+    EXPECT_EQ(d.BtnCopyToUSB->text(), "auf USB Gerät kopieren");
+    s.dialogs.answer(stick.path());
+    d.BtnCopyToUSB->click();
+    EXPECT_TRUE(QFile::exists(stick.file("Autorun.inf")));
+    EXPECT_TRUE(QFile::exists(stick.file("Diashow.ini")));
+
+    d.btncopyLink->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "/videos/Urlaub_MP4-320x240.mp4");
+    d.hide();
+    EXPECT_FALSE(d.Edit1->isVisibleTo(&d));
+
+    // The video folder mode has no copy button.
+    d.cdRomFolderMode = false;
+    d.show();
+    EXPECT_FALSE(d.BtnCopyToUSB->isVisible());
+    d.hide();
+
+    for (const char *help : {"help_GR/", "help_EN/"})
+        EXPECT_TRUE(QFile::exists(s.ctx.folders.programFolder + help + "vcd.html")) << help;
+    EXPECT_TRUE(s.dialogs.unexpected().isEmpty());
 }
