@@ -576,3 +576,54 @@ TEST(ProductionWindows, CompletionDialogCopiesAndLinks)
         EXPECT_TRUE(QFile::exists(s.ctx.folders.programFolder + help + "vcd.html")) << help;
     EXPECT_TRUE(s.dialogs.unexpected().isEmpty());
 }
+
+// "Abbrechen" asks first and on Yes stops the production and shows the
+// completion dialog with the abort texts; a video CD with the burn box
+// ticked goes to the burner program instead of the completion dialog, and
+// while that program is not installed its start reports so.
+TEST(ProductionWindows, AbortAndBurnerHandOff)
+{
+    MakeSetup s(2, 2);
+    s.ctx.folders.videoFolder = s.account.home.file("videos") + "/";
+    s.ctx.folders.encoderFolder = s.ctx.folders.videoFolder + "encoder/";
+    DVDForm &window = s.windows->productionWindow();
+    DVDWizardForm &format = s.windows->formatWindow();
+    AnweisungForm &done = s.windows->completionDialog();
+
+    VideoFormatChoice choice;
+    choice.code = "DVD";
+    ASSERT_TRUE(s.windows->startProduction(choice, false));
+    QString mainLabel;
+    whenModal([&] {
+        mainLabel = done.MakeLabel->text();
+        done.NextTipBitBtn->click();
+    });
+    s.dialogs.answer(true);
+    window.AbbrechenBtn->click();
+    EXPECT_EQ(s.dialogs.texts(), QStringList{VideoSelection::abortQuestion("GERMAN", true)});
+    EXPECT_TRUE(window.result().aborted);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(mainLabel, s.ctx.Translate(4605));
+    EXPECT_TRUE(QDir(s.ctx.folders.encoderFolder).entryList({"*.jpg"}, QDir::Files).isEmpty());
+
+    s.dialogs.clear();
+    format.show();
+    format.formatButtons.value("VCD")->click();
+    format.ChkBurn->setChecked(true);
+    ASSERT_TRUE(format.next());
+    ASSERT_TRUE(waitFor([&] { return window.finished(); }));
+    ASSERT_TRUE(window.result().completed) << window.result().error.toStdString();
+    EXPECT_EQ(s.dialogs.texts(),
+              QStringList{"Error starting " + QCoreApplication::applicationDirPath() + "/QVTBurnV"});
+    bool completionShown = false;
+    QTimer::singleShot(0, [&] {
+        if (done.isVisible()) {
+            completionShown = true;
+            done.reject();
+        }
+    });
+    window.SchliessenBtn->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(completionShown);
+}
