@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -275,6 +276,22 @@ TEST(ProductionWindows, WizardLeadsToTheSelectionWindow)
     EXPECT_FALSE(wizard.ScreenSaverRadioButton->isEnabled());
     EXPECT_FALSE(wizard.HTMLRadioButton->isEnabled());
     EXPECT_EQ(wizard.RbPortable->text(), "Melvora für portables Gerät erstellen");
+
+    // Eight pictures from the shipped data, each hinting and choosing its option.
+    const QList<QRadioButton *> byPicture = {wizard.PCRadioButton, wizard.CDROMRadioButton, wizard.DVDRadioButton,
+                                             wizard.HTMLRadioButton, wizard.ScreenSaverRadioButton,
+                                             wizard.RbPortable, wizard.rbUTube, wizard.rbOpenFolder};
+    for (int i = 0; i < byPicture.size(); ++i) {
+        auto *picture = wizard.findChild<QToolButton *>(QString("Image%1").arg(i + 2));
+        ASSERT_NE(picture, nullptr) << i + 2;
+        EXPECT_FALSE(picture->icon().pixmap(40, 40).isNull()) << i + 2;
+        EXPECT_EQ(picture->toolTip(), byPicture[i]->text());
+        if (picture->isEnabled()) {
+            picture->click();
+            EXPECT_TRUE(byPicture[i]->isChecked()) << i + 2;
+        }
+    }
+    wizard.prepare();
 
     const struct {
         QRadioButton *option;
