@@ -10,7 +10,7 @@
 
 #include "core/PlayerFrames.h"
 #include "core/PlayerSequence.h"
-#include "production/JpegFile.h"
+#include "util/JpegIO.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -63,7 +63,7 @@ int main(int argc, char **argv)
     show.settings.pictureTextVisible = true;
     for (int i = 0; i < count; ++i) {
         const QString path = dir.filePath(QStringLiteral("photo%1.jpg").arg(i));
-        JpegFile::save(photoLike(QSize(4000, 3000), i + 1), path, 90);
+        JpegIO::saveFile(photoLike(QSize(4000, 3000), i + 1), path, 90);
         PlayerPicture p;
         p.path = path;
         p.fileName = QStringLiteral("photo%1.jpg").arg(i);

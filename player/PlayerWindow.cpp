@@ -1,13 +1,12 @@
 #include "PlayerWindow.h"
 
-#include <QAudioOutput>
+#include "core/PlayerMusic.h"
+
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMediaPlayer>
 #include <QPainter>
 #include <QScreen>
-#include <QUrl>
 
 #include <algorithm>
 
@@ -61,16 +60,13 @@ PlayerWindow::PlayerWindow(PlayerShow show, const PlayerTexts &texts, Options op
     m_frames->prefetch(0);
     resize(size);
 
+    // Transitions run at 25 frames per second, as in the videos.
     m_timer.setTimerType(Qt::PreciseTimer);
-    m_timer.setInterval(10);
+    m_timer.setInterval(40);
     connect(&m_timer, &QTimer::timeout, this, &PlayerWindow::tick);
 }
 
-PlayerWindow::~PlayerWindow()
-{
-    if (m_media)
-        m_media->stop();
-}
+PlayerWindow::~PlayerWindow() = default;
 
 void PlayerWindow::start()
 {
@@ -80,48 +76,59 @@ void PlayerWindow::start()
         show();
     activateWindow();
     setFocus();
-    if (m_options.audio && !m_titles.isEmpty()) {
-        m_media = new QMediaPlayer(this);
-        m_audioOut = new QAudioOutput(this);
-        m_media->setAudioOutput(m_audioOut);
-        connect(m_media, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus s) {
-            if (s == QMediaPlayer::EndOfMedia || s == QMediaPlayer::InvalidMedia)
-                playTitle(m_title + 1);
-        });
-        playTitle(0);
-    }
-    m_clock.start();
-    draw(0);
     m_timer.start();
+    tick();
 }
 
-void PlayerWindow::playTitle(int index)
+void PlayerWindow::startMusic()
 {
-    if (!m_media || m_ended)
+    if (!m_options.audio || m_titles.isEmpty() || m_music)
         return;
-    if (index >= m_titles.size()) {
-        // The music starts over only when the pictures do.
-        if (!m_endless)
-            return;
-        index = 0;
-    }
-    m_title = index;
-    m_media->setSource(QUrl::fromLocalFile(m_titles[index]));
-    m_media->play();
+    // The music starts over only when the pictures do.
+    m_music = std::make_unique<PlayerMusic>(m_titles, m_endless);
+    m_music->start();
 }
 
 void PlayerWindow::showAt(qint64 ms)
 {
     m_timer.stop();
-    draw(ms);
+    m_waitingAt = -1;
+    draw(ms, true);
+}
+
+qint64 PlayerWindow::showTime() const
+{
+    if (!m_clock.isValid())
+        return 0;
+    if (m_waitingAt >= 0)
+        return m_waitingAt;
+    return m_clock.elapsed() - m_lagMs;
 }
 
 void PlayerWindow::tick()
 {
-    draw(m_clock.elapsed());
+    if (m_ended)
+        return;
+    if (!m_clock.isValid()) {
+        // The loading text stays up until the first picture is there.
+        if (!m_frames->ready(m_sequence.view())) {
+            update();
+            return;
+        }
+        m_clock.start();
+        startMusic();
+    }
+    if (m_waitingAt >= 0) {
+        if (!m_frames->ready(m_sequence.view()))
+            return;
+        // The show goes on from where it stood.
+        m_lagMs = m_clock.elapsed() - m_waitingAt;
+        m_waitingAt = -1;
+    }
+    draw(showTime(), false);
 }
 
-void PlayerWindow::draw(qint64 ms)
+void PlayerWindow::draw(qint64 ms, bool wait)
 {
     if (m_ended)
         return;
@@ -130,7 +137,14 @@ void PlayerWindow::draw(qint64 ms)
         end(false);
         return;
     }
+    if (!wait && !m_frames->ready(v)) {
+        m_waitingAt = ms;
+        return;
+    }
+    if (v == m_shown && !m_frame.isNull())
+        return;
     m_frame = m_frames->frame(v);
+    m_shown = v;
     update();
 }
 
@@ -141,38 +155,63 @@ void PlayerWindow::end(bool byUser)
     m_ended = true;
     m_userEnded = byUser;
     m_timer.stop();
-    if (m_media)
-        m_media->stop();
+    if (m_music)
+        m_music->stop();
     hide();
     emit finished();
+}
+
+QString PlayerWindow::overlayText() const
+{
+    if (m_frame.isNull())
+        return m_texts.text(100001);
+    if (!m_sequence.paused())
+        return {};
+    // "Pause   ← Back   Continue →   Press Esc to quit", as far as the
+    // language file has the texts.
+    QStringList parts{m_texts.text(100002)};
+    if (!m_texts.text(100004).isEmpty())
+        parts << QStringLiteral("\u2190 ") + m_texts.text(100004);
+    if (!m_texts.text(100003).isEmpty())
+        parts << m_texts.text(100003) + QStringLiteral(" \u2192");
+    parts << m_texts.text(100006);
+    parts.removeAll(QString());
+    return parts.join(QStringLiteral("     "));
 }
 
 void PlayerWindow::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.fillRect(rect(), Qt::black);
     if (!m_frame.isNull()) {
         const QSize s = m_frame.size().scaled(size(), Qt::KeepAspectRatio);
         const QRect r(QPoint((width() - s.width()) / 2, (height() - s.height()) / 2), s);
+        if (r != rect()) {
+            p.fillRect(QRect(0, 0, width(), r.top()), Qt::black);
+            p.fillRect(QRect(0, r.bottom() + 1, width(), height() - r.bottom() - 1), Qt::black);
+            p.fillRect(QRect(0, r.top(), r.left(), r.height()), Qt::black);
+            p.fillRect(QRect(r.right() + 1, r.top(), width() - r.right() - 1, r.height()), Qt::black);
+        }
         if (r.size() == m_frame.size())
             p.drawImage(r.topLeft(), m_frame);
         else
             p.drawImage(r, m_frame);
+    } else {
+        p.fillRect(rect(), Qt::black);
     }
+    const QString overlay = overlayText();
+    if (overlay.isEmpty())
+        return;
+    QFont f = font();
+    f.setPixelSize(std::max(14, height() / 30));
+    p.setFont(f);
+    p.setPen(Qt::white);
     if (m_frame.isNull()) {
-        p.setPen(Qt::white);
-        p.drawText(rect(), Qt::AlignCenter, m_texts.text(100001));
+        p.drawText(rect(), Qt::AlignCenter, overlay);
+        return;
     }
-    if (m_sequence.paused()) {
-        QFont f = font();
-        f.setPixelSize(std::max(14, height() / 30));
-        p.setFont(f);
-        const QString text = m_texts.text(100002) + QStringLiteral("   ") + m_texts.text(100006);
-        const QRect band(0, 0, width(), f.pixelSize() * 2);
-        p.fillRect(band, QColor(0, 0, 0, 160));
-        p.setPen(Qt::white);
-        p.drawText(band, Qt::AlignCenter, text.trimmed());
-    }
+    const QRect band(0, 0, width(), f.pixelSize() * 2);
+    p.fillRect(band, QColor(0, 0, 0, 160));
+    p.drawText(band, Qt::AlignCenter, overlay);
 }
 
 void PlayerWindow::keyPressEvent(QKeyEvent *e)
@@ -181,28 +220,34 @@ void PlayerWindow::keyPressEvent(QKeyEvent *e)
         end(true);
         return;
     }
-    const qint64 now = m_clock.isValid() ? m_clock.elapsed() : 0;
+    const qint64 now = showTime();
     switch (e->key()) {
     case Qt::Key_Escape:
         end(true);
         return;
     case Qt::Key_Space:
         m_sequence.setPaused(!m_sequence.paused(), now);
-        if (m_media)
-            m_sequence.paused() ? m_media->pause() : m_media->play();
+        if (m_music)
+            m_music->setPaused(m_sequence.paused());
         update();
         return;
     case Qt::Key_Right:
     case Qt::Key_Down:
     case Qt::Key_PageDown:
         m_sequence.next(now);
-        draw(now);
+        if (m_music)
+            m_music->setPaused(false);
+        draw(now, false);
+        update();
         return;
     case Qt::Key_Left:
     case Qt::Key_Up:
     case Qt::Key_PageUp:
         m_sequence.previous(now);
-        draw(now);
+        if (m_music)
+            m_music->setPaused(false);
+        draw(now, false);
+        update();
         return;
     default:
         QWidget::keyPressEvent(e);

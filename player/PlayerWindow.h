@@ -12,8 +12,7 @@
 
 #include <memory>
 
-class QAudioOutput;
-class QMediaPlayer;
+class PlayerMusic;
 
 // The player's window: shows one slideshow, full screen or in a window,
 // with its music. Esc ends it, space pauses, the arrow keys step. In screen
@@ -34,11 +33,19 @@ public:
     PlayerWindow(PlayerShow show, const PlayerTexts &texts, Options options, QWidget *parent = nullptr);
     ~PlayerWindow() override;
 
-    // Shows the window and starts the clock.
+    // Shows the window; the show's clock and the music start once the first
+    // picture is ready, with the loading text up until then.
     void start();
     // Moves the show's clock to `ms` after the start and draws that moment,
-    // without the running timer (for checking frames).
+    // waiting for its pictures, without the running timer (for checking
+    // frames).
     void showAt(qint64 ms);
+
+    // The text laid over the picture: the loading text, or the pause band's
+    // text; empty when there is none.
+    QString overlayText() const;
+    // True while the show's clock runs.
+    bool running() const { return m_clock.isValid(); }
 
     const QImage &currentFrame() const { return m_frame; }
     const PlayerSequence &sequence() const { return m_sequence; }
@@ -58,9 +65,15 @@ protected:
 
 private:
     void tick();
-    void draw(qint64 ms);
+    // The show's own time: the clock less the time it stood waiting for a
+    // picture.
+    qint64 showTime() const;
+    // Draws the moment `ms` of the show. Without `wait`, a moment whose
+    // pictures are not prepared yet is not drawn: the show stands still,
+    // the last frame stays up, and the window stays responsive.
+    void draw(qint64 ms, bool wait);
     void end(bool byUser);
-    void playTitle(int index);
+    void startMusic();
 
     PlayerTexts m_texts;
     Options m_options;
@@ -70,12 +83,13 @@ private:
     QElapsedTimer m_clock;
     QTimer m_timer;
     QImage m_frame;
+    PlayerSequence::View m_shown;
+    qint64 m_lagMs = 0;          // time the show stood waiting for pictures
+    qint64 m_waitingAt = -1;     // show time it stands at, while waiting
     bool m_ended = false;
     bool m_userEnded = false;
     QPoint m_firstMouse{-1, -1};
-    QMediaPlayer *m_media = nullptr;
-    QAudioOutput *m_audioOut = nullptr;
+    std::unique_ptr<PlayerMusic> m_music;
     QStringList m_titles;
-    int m_title = 0;
     bool m_endless = false;
 };

@@ -1,6 +1,6 @@
 #include "KeyFrame.h"
 
-#include "JpegFile.h"
+#include "util/JpegIO.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -67,7 +67,7 @@ QImage render(const QImage &picture, QSize frame, const QColor &background, cons
 
 QImage loadForFrame(const QString &path, QSize frame)
 {
-    return JpegFile::load(path, [frame](QSize original) { return fitRect(original, frame).size(); });
+    return JpegIO::loadPicture(path, [frame](QSize original) { return fitRect(original, frame).size(); });
 }
 
 } // namespace KeyFrame

@@ -1,13 +1,13 @@
 #include "VideoProduction.h"
 
 #include "FrameList.h"
-#include "JpegFile.h"
 #include "KeyFrame.h"
 #include "ProductionLog.h"
 #include "ProductionTexts.h"
 #include "project/TransitionCatalogue.h"
 #include "render/TransitionRenderer.h"
 #include "util/ErrorLog.h"
+#include "util/JpegIO.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,7 +46,7 @@ public:
             m_message(QString(m_readText).replace(QStringLiteral("%d"), QString::number(k)) + QString::number(last));
             if (file != m_lastFile) {
                 m_lastFile = file;
-                QImage image = JpegFile::load(file);
+                QImage image = JpegIO::loadPicture(file);
                 if (image.isNull()) {
                     m_errors->append(QStringLiteral("LoadFileException(DVDForm.FIAReadFrameCanvas-0): ") + file);
                     m_image = QImage();
@@ -227,7 +227,7 @@ bool VideoProduction::convertKeyFrame(int position, const QString &source, const
                                                                           : m_job.resolutionIndex;
     c.pointSize = KeyFrame::captionPointSize(m_job.code, resolution, m_job.gp3Index);
     const QImage frame = KeyFrame::render(picture, m_size, m_job.background, c, caption);
-    return JpegFile::save(frame, encoderFile(FrameList::keyFrameName(position)), 100);
+    return JpegIO::saveFile(frame, encoderFile(FrameList::keyFrameName(position)), 100);
 }
 
 bool VideoProduction::renderTransition(int position, int style)
@@ -235,7 +235,7 @@ bool VideoProduction::renderTransition(int position, int style)
     ErrorLog errors(m_job.errorLogFile, m_job.melvoraEdition ? QStringLiteral("Melvora") : QStringLiteral("Lumetra"));
     auto load = [&](int p) {
         const QString file = encoderFile(FrameList::keyFrameName(p));
-        QImage image = JpegFile::load(file);
+        QImage image = JpegIO::loadPicture(file);
         if (image.isNull()) {
             errors.append(QStringLiteral("LoadFileException(CaptureForm.FormActivate): ") + file);
             image = QImage(m_size, QImage::Format_RGB32);
@@ -254,7 +254,7 @@ bool VideoProduction::renderTransition(int position, int style)
             return true;
         if (!renderer.render(from, to, f * 5 - 1, frame))
             frame = to;
-        if (!JpegFile::save(frame, encoderFile(FrameList::transitionFrameName(position, f)), 100))
+        if (!JpegIO::saveFile(frame, encoderFile(FrameList::transitionFrameName(position, f)), 100))
             return false;
     }
     return true;
@@ -270,7 +270,7 @@ VideoProduction::PrepareResult VideoProduction::prepareFrames()
     const QString temp = encoderFile(QStringLiteral("Temp.jpg"));
     QImage opening(1600, 1200, QImage::Format_RGB888);
     opening.fill(m_job.background);
-    if (!JpegFile::save(opening, temp, 100) || !convertKeyFrame(0, temp, QString(), true))
+    if (!JpegIO::saveFile(opening, temp, 100) || !convertKeyFrame(0, temp, QString(), true))
         return {false, QStringLiteral("***Cannot write: ") + m_job.encoderFolder};
 
     // The pictures are converted two at a time; their lines are written in

@@ -70,6 +70,17 @@ bool TransitionRenderer::setStyle(int style)
     return true;
 }
 
+void TransitionRenderer::prepare(QSize size)
+{
+    const TransitionStyle *style = transitionStyle(m_style);
+    if (!style || size.isEmpty())
+        return;
+    if (style->family == Family::Mask)
+        m_cache->mask(*style, size);
+    else if (style->family == Family::Rotate)
+        m_cache->polarMap(size);
+}
+
 QImage::Format TransitionRenderer::workingFormat(const QImage &picture)
 {
     const QImage::Format f = picture.format();

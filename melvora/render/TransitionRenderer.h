@@ -26,6 +26,12 @@ public:
     bool setStyle(int style);
     int style() const { return m_style; }
 
+    // Works out now what the current style keeps for frames of `size` (its
+    // mask or polar map), which the first frame would otherwise pay for.
+    // A player calls it ahead of a transition, on a worker thread, so the
+    // transition's first frame costs no more than the others.
+    void prepare(QSize size);
+
     // Renders into `out`, which takes the pictures' size and format (32-bit
     // RGB or premultiplied ARGB; other formats are converted first). Answers
     // false, leaving `out` alone, when the pictures are empty or differ in size.

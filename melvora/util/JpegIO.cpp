@@ -1,6 +1,7 @@
 #include "JpegIO.h"
 
 #include <QFile>
+#include <QSaveFile>
 
 #include <turbojpeg.h>
 
@@ -122,6 +123,25 @@ QImage decodeFile(const QString &path, QSize minSize)
     return decode(readFile(path), minSize);
 }
 
+QImage loadPicture(const QString &path, const std::function<QSize(QSize)> &atLeastFor, QSize *originalSize)
+{
+    const QByteArray bytes = readFile(path);
+    if (!looksLikeJpeg(bytes)) {
+        QImage image;
+        if (bytes.isEmpty() || !image.loadFromData(bytes))
+            return {};
+        if (originalSize)
+            *originalSize = image.size();
+        return image.convertToFormat(QImage::Format_RGB32);
+    }
+    const QSize size = headerSize(bytes);
+    if (!size.isValid())
+        return {};
+    if (originalSize)
+        *originalSize = size;
+    return decode(bytes, atLeastFor ? atLeastFor(size) : QSize());
+}
+
 QByteArray encode(const QImage &image, int quality)
 {
     if (image.isNull())
@@ -140,6 +160,15 @@ QByteArray encode(const QImage &image, int quality)
         out = QByteArray(reinterpret_cast<const char *>(buffer), static_cast<qsizetype>(size));
     tjFree(buffer);
     return out;
+}
+
+bool saveFile(const QImage &image, const QString &path, int quality)
+{
+    const QByteArray jpeg = encode(image, quality);
+    if (jpeg.isEmpty())
+        return false;
+    QSaveFile out(path);
+    return out.open(QIODevice::WriteOnly) && out.write(jpeg) == jpeg.size() && out.commit();
 }
 
 } // namespace JpegIO

@@ -5,6 +5,8 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+
 // JPEG reading and writing over libjpeg-turbo. Pictures of many megapixels
 // are decoded at a reduced DCT scale when only a small copy is needed, which
 // is several times faster than decoding in full and scaling down.
@@ -25,8 +27,20 @@ bool looksLikeJpeg(const QByteArray &bytes);
 QImage decode(const QByteArray &jpeg, QSize minSize = {});
 QImage decodeFile(const QString &path, QSize minSize = {});
 
+// Reads a picture file as 32-bit RGB: a JPEG through the decoder above,
+// any other format through Qt's readers. For a JPEG, `atLeastFor` is asked
+// with the stored size for the least size the picture is needed at, which
+// lets the decoder scale down by a DCT factor. `originalSize` receives the
+// stored size. A null image when the file cannot be read.
+QImage loadPicture(const QString &path, const std::function<QSize(QSize)> &atLeastFor = {},
+                   QSize *originalSize = nullptr);
+
 // Encodes as 24-bit JPEG with 4:2:2 chroma subsampling; quality 1 ... 100.
 // An empty array when encoding fails.
 QByteArray encode(const QImage &image, int quality);
+
+// Encodes and writes a JPEG through a temporary file beside the target, so
+// a failed write never leaves a damaged picture behind.
+bool saveFile(const QImage &image, const QString &path, int quality);
 
 } // namespace JpegIO

@@ -117,7 +117,12 @@ void PlayerFrames::prefetch(int index)
         if (m_pending.count(w))
             continue;
         m_pending[w] = QtConcurrent::run(&m_decoder, [this, w] {
-            return MakeKeyFrame(m_show, m_entries[w], m_screen, m_closing);
+            Prepared p;
+            p.key = MakeKeyFrame(m_show, m_entries[w], m_screen, m_closing);
+            p.renderer = std::make_shared<TransitionRenderer>();
+            p.renderer->setStyle(m_styles[w]);
+            p.renderer->prepare(m_screen);
+            return p;
         });
     }
     wanted.push_back((index + n - 1) % n);
@@ -129,10 +134,26 @@ void PlayerFrames::prefetch(int index)
     }
 }
 
-QImage PlayerFrames::keyFrame(int index)
+bool PlayerFrames::ready(int index)
 {
     if (index < 0 || index >= count())
-        return m_background;
+        return true;
+    auto it = m_pending.find(index);
+    if (it == m_pending.end()) {
+        prefetch(index);
+        return false;
+    }
+    return it->second.isFinished();
+}
+
+bool PlayerFrames::ready(const PlayerSequence::View &view)
+{
+    const bool to = ready(view.to);
+    return (view.progress >= 100 || ready(view.from)) && to;
+}
+
+PlayerFrames::Prepared PlayerFrames::prepared(int index)
+{
     auto it = m_pending.find(index);
     if (it == m_pending.end()) {
         prefetch(index);
@@ -141,15 +162,25 @@ QImage PlayerFrames::keyFrame(int index)
     return it->second.result();
 }
 
+QImage PlayerFrames::keyFrame(int index)
+{
+    if (index < 0 || index >= count())
+        return m_background;
+    return prepared(index).key;
+}
+
 QImage PlayerFrames::frame(const PlayerSequence::View &view)
 {
     prefetch(view.to);
-    const QImage to = keyFrame(view.to);
+    if (view.to < 0 || view.to >= count())
+        return m_background;
+    const Prepared to = prepared(view.to);
     if (view.progress >= 100 || view.from == view.to)
-        return to;
+        return to.key;
     const QImage from = keyFrame(view.from);
-    m_renderer.setStyle(view.to >= 0 && view.to < count() ? m_styles[view.to] : transitions::kFade);
-    if (!m_renderer.render(from, to, view.progress, m_out))
-        return to;
-    return m_out;
+    QImage &out = m_out[m_nextOut];
+    if (!to.renderer->render(from, to.key, view.progress, out))
+        return to.key;
+    m_nextOut ^= 1;
+    return out;
 }

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 // How one picture of the show looks on the screen: fitted on the
@@ -26,9 +27,11 @@ QImage MakeKeyFrame(const PlayerShow &show, const PlayerPicture &entry, QSize sc
 // The closing picture shipped with the player for an edition and language.
 QImage ClosingPicture(bool melvoraEdition, bool german);
 
-// The frames of one show at one screen size. Key frames are decoded and
-// composed ahead of time on worker threads, a few pictures in advance, so
-// a large picture is ready before its transition begins; transitions are
+// The frames of one show at one screen size. Ahead of time, a worker
+// decodes each picture at a reduced DCT scale, fits and composes it for the
+// screen and works out its transition's mask or map, a few pictures in
+// advance, so a large picture is ready before its transition begins and the
+// transition's first frame costs no more than the others. Transitions are
 // drawn by the same renderer as the video.
 class PlayerFrames
 {
@@ -51,28 +54,45 @@ public:
     // drops key frames that are far away (the one before `index` is kept
     // while it is there, for the transition out of it).
     void prefetch(int index);
+    // Whether picture `index` is decoded and its transition worked out
+    // (always for the background); starts it when it is not asked for yet.
+    // Never waits.
+    bool ready(int index);
+    // Whether everything a view's frame needs is ready.
+    bool ready(const PlayerSequence::View &view);
     // The key frame of picture `index` (the background for kBackground);
     // waits for it when it is not decoded yet.
     QImage keyFrame(int index);
     // The frame of a view: the key frame once its transition is over, else
-    // the renderer's step between the two key frames.
+    // the renderer's step between the two key frames. The frame stays valid
+    // while the next one is drawn, so a window may hold on to it.
     QImage frame(const PlayerSequence::View &view);
 
     static constexpr int kAhead = 2;
 
 private:
+    // What the worker hands over for one picture: its key frame and a
+    // renderer set up for the transition into it.
+    struct Prepared {
+        QImage key;
+        std::shared_ptr<TransitionRenderer> renderer;
+    };
+    Prepared prepared(int index);
+
     PlayerShow m_show;
     QSize m_screen;
     std::vector<PlayerPicture> m_entries;
     std::vector<int> m_styles;
     QImage m_closing;
     QImage m_background;
-    TransitionRenderer m_renderer;
-    // One worker decodes the pictures in the order they are needed, leaving
-    // the other core to the transitions.
+    // One worker prepares the pictures in the order they are needed,
+    // leaving the other core to the transitions.
     QThreadPool m_decoder;
-    std::map<int, QFuture<QImage>> m_pending;
-    QImage m_out;
+    std::map<int, QFuture<Prepared>> m_pending;
+    // Frames are drawn into these two in turn: the one handed out last is
+    // still shown while the next is drawn, and is never copied.
+    QImage m_out[2];
+    int m_nextOut = 0;
 };
 
 // Styles of the pictures' transitions, each name resolved once (a random

@@ -1,6 +1,6 @@
 #include "ProductionFixture.h"
 
-#include "production/JpegFile.h"
+#include "util/JpegIO.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -15,7 +15,7 @@ QString ProductionFixture::addPicture(const QString &name, QSize size, QColor co
     QPainter p(&image);
     p.fillRect(QRect(QPoint(0, 0), size / 2), Qt::white);
     p.end();
-    JpegFile::save(image, project() + name, 90);
+    JpegIO::saveFile(image, project() + name, 90);
     return project() + name;
 }
 

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <set>
+#include <thread>
 
 using namespace transitions;
 
@@ -78,6 +79,10 @@ TEST_P(EveryStyle, TwoRunsGiveTheSameBytes)
     }
     for (int style = kStyleCount; style >= 1; --style) {
         second.setStyle(style);
+        // Every other style is worked out ahead on another thread, as the
+        // player does before a transition.
+        if (style % 2)
+            std::thread([&] { second.prepare(size); }).join();
         secondRun[style] = digest(second.render(from, to, 50)) + digest(second.render(from, to, 25));
     }
     std::map<QByteArray, int> seen;

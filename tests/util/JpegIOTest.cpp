@@ -8,6 +8,8 @@
 
 #include <turbojpeg.h>
 
+#include <TestSupport.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -88,4 +90,41 @@ TEST(JpegIO, DamagedDataGivesNoPicture)
     // A cut-off stream still gives its picture, as far as it goes.
     const QByteArray jpeg = JpegIO::encode(pattern(320, 240), 90);
     EXPECT_EQ(JpegIO::decode(jpeg.left(jpeg.size() * 2 / 3)).size(), QSize(320, 240));
+}
+
+TEST(JpegIO, SavesAndLoadsPictureFilesOfAnyFormat)
+{
+    testsupport::TempFolder t;
+    ASSERT_TRUE(JpegIO::saveFile(pattern(1600, 1200), t.file("big.jpg"), 90));
+    EXPECT_EQ(subsamplingOf(t.read("big.jpg")), TJSAMP_422);
+    ASSERT_TRUE(pattern(64, 48).save(t.file("small.png")));
+    ASSERT_TRUE(t.write("broken.jpg", QByteArray("\xFF\xD8\xFF\xE0 junk")));
+    const struct {
+        const char *name;
+        QSize atLeast;
+        QSize loaded, stored;
+    } cases[] = {
+        {"big.jpg", {}, {1600, 1200}, {1600, 1200}},
+        {"big.jpg", {390, 290}, {400, 300}, {1600, 1200}},   // a DCT scale of 1/4
+        {"small.png", {10, 10}, {64, 48}, {64, 48}},         // other formats come in full
+        {"broken.jpg", {}, {}, {}},
+        {"missing.jpg", {}, {}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QSize asked, stored;
+        const QImage img = JpegIO::loadPicture(
+            t.file(c.name), [&](QSize s) { asked = s; return c.atLeast; }, &stored);
+        EXPECT_EQ(img.size(), c.loaded);
+        EXPECT_EQ(stored, c.stored);
+        if (!img.isNull()) {
+            EXPECT_EQ(img.format(), QImage::Format_RGB32);
+            // The yellow quarter of the pattern, within the loss of JPEG.
+            EXPECT_GT(qRed(img.pixel(2, 2)), 230);
+            EXPECT_LT(qBlue(img.pixel(2, 2)), 70);
+        }
+    }
+    // Nothing is written for an empty picture, and an old file stays whole.
+    EXPECT_FALSE(JpegIO::saveFile(QImage(), t.file("small.png"), 90));
+    EXPECT_EQ(JpegIO::loadPicture(t.file("small.png")).size(), QSize(64, 48));
 }
