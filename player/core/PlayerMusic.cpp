@@ -1,6 +1,8 @@
 #include "PlayerMusic.h"
 
+#include <QAudioDevice>
 #include <QAudioOutput>
+#include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QUrl>
 
@@ -14,10 +16,22 @@ PlayerMusic::~PlayerMusic()
     stop();
 }
 
+bool PlayerMusic::haveSoundDevice()
+{
+    return !QMediaDevices::defaultAudioOutput().isNull();
+}
+
 void PlayerMusic::start()
 {
     if (m_titles.isEmpty())
         return;
+    // Without a sound device there is nothing to play on, and the media
+    // backend must not be asked to: its audio thread then writes into a
+    // sink that never opened, which takes the whole player down.
+    if (!haveSoundDevice()) {
+        QMetaObject::invokeMethod(this, &PlayerMusic::finished, Qt::QueuedConnection);
+        return;
+    }
     // The media objects are made only when there is something to play:
     // opening the audio backend takes a moment.
     if (!m_player) {

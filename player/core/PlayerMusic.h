@@ -24,14 +24,17 @@ public:
     void stop();
 
     const QStringList &titles() const { return m_titles; }
+
+    // Whether the system has a sound device to play on.
+    static bool haveSoundDevice();
     // The title playing (or paused), -1 before the start and after the end.
     int current() const { return m_current; }
 
 signals:
     // A title was started.
     void titleStarted(int index);
-    // The music ended: the last title is over (without repeat), or no title
-    // could be played.
+    // The music ended: the last title is over (without repeat), no title
+    // could be played, or there is no sound device.
     void finished();
 
 private:
