@@ -2,14 +2,18 @@
 //
 // Frames per second the player reaches during its transitions at
 // 1920 x 1080 over a sequence of 12-megapixel JPEG pictures (made here,
-// 4000 x 3000), with the pictures decoded ahead of time on the other core
-// while the transitions run, as in the player. Also prints how many frames
-// came late, the rate of drawing alone, the longest single frame (a picture
-// not ready in time would show up there) and, as the reference, ffmpeg
-// decoding and scaling the same pictures.
+// 4000 x 3000), with the pictures prepared ahead of time on the other core
+// while the transitions run, as in the player. Prints how many frames came
+// late and how many found their pictures not ready, the rate of drawing
+// alone and the longest single frame; before that, what the worker spends
+// on one picture (decoding at a reduced scale, fitting, composing) and on
+// working out a transition's mask or map, which is what the first frame of
+// a transition would cost if it were left to the frame itself. The
+// reference is ffmpeg decoding and scaling the same pictures.
 
 #include "core/PlayerFrames.h"
 #include "core/PlayerSequence.h"
+#include "render/TransitionRenderer.h"
 #include "util/JpegIO.h"
 
 #include <QElapsedTimer>
@@ -77,6 +81,31 @@ int main(int argc, char **argv)
     std::vector<int> styles;
     for (int i = 0; i < count; ++i)
         styles.push_back(1 + (i * 37) % 176);
+    {
+        // What the worker does for each picture, timed here on its own.
+        QElapsedTimer t;
+        t.start();
+        const QImage key = MakeKeyFrame(show, show.pictures[0], screen);
+        const double keyMs = t.nsecsElapsed() / 1e6;
+        double prepareMs = 0;
+        int slowest = 0;
+        for (int i = 1; i < count; ++i) {
+            TransitionRenderer r;
+            r.setStyle(styles[i]);
+            t.restart();
+            r.prepare(screen);
+            const double ms = t.nsecsElapsed() / 1e6;
+            if (ms > prepareMs) {
+                prepareMs = ms;
+                slowest = styles[i];
+            }
+        }
+        out << "worker, per picture: decoded at reduced scale, fitted and composed in "
+            << QString::number(keyMs, 'f', 1) << " ms; transition worked out in at most "
+            << QString::number(prepareMs, 'f', 1) << " ms (style " << slowest
+            << "), which a first frame would cost without it" << Qt::endl;
+    }
+
     PlayerFrames frames(show, screen, styles);
     // The show starts once its first picture is there; the first picture's
     // own show time gives the next ones their head start.
@@ -93,16 +122,19 @@ int main(int argc, char **argv)
     QElapsedTimer total;
     total.start();
     qint64 worstNs = 0, busyNs = 0;
-    int drawn = 0, late = 0;
+    int drawn = 0, late = 0, waited = 0;
     qint64 standing = 0;
     for (int to = 1; to < count; ++to) {
         QThread::msleep(1000);
         standing += 1'000'000'000;
         for (int s = 0; s < kSteps; ++s) {
             const qint64 due = standing + qint64(drawn + 1) * kFrameNs;
+            const PlayerSequence::View view{to - 1, to, s * 100 / kSteps, false};
             QElapsedTimer one;
             one.start();
-            const QImage f = frames.frame({to - 1, to, s * 100 / kSteps, false});
+            if (!frames.ready(view))
+                ++waited;
+            const QImage f = frames.frame(view);
             const qint64 took = one.nsecsElapsed();
             worstNs = std::max(worstNs, took);
             busyNs += took;
@@ -116,7 +148,7 @@ int main(int argc, char **argv)
     const double seconds = (total.nsecsElapsed() - standing) / 1e9;
     out << "player: " << drawn << " transition frames paced at 25/s in " << QString::number(seconds, 'f', 2)
         << " s = " << QString::number(drawn / seconds, 'f', 1) << " frames/s (goal 25), " << late
-        << " late; drawing alone " << QString::number(drawn / (busyNs / 1e9), 'f', 1)
+        << " late, " << waited << " waiting for a picture; drawing alone " << QString::number(drawn / (busyNs / 1e9), 'f', 1)
         << " frames/s, longest frame " << QString::number(worstNs / 1e6, 'f', 1) << " ms" << Qt::endl;
 
     if (!QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty()) {

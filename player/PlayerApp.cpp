@@ -8,6 +8,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QEventLoop>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -32,9 +33,9 @@ bool playFolder(const QString &folder, const PlayerTexts &texts, bool screensave
     return !window.userEnded();
 }
 
-// The player's own list of every slideshow with its title; answers the
-// picked folder, empty when the user closed the list.
-QString pickSlideshow(const QString &root, const PlayerTexts &texts, int &row)
+// The player's own list of every slideshow with its title, with `note`
+// above it; answers the picked folder, empty when the user closed the list.
+QString pickSlideshow(const QString &root, const PlayerTexts &texts, int &row, const QString &note)
 {
     QDialog dialog;
     dialog.setWindowTitle(texts.melvoraEdition ? (texts.german() ? QStringLiteral("Melvora-Player")
@@ -58,6 +59,8 @@ QString pickSlideshow(const QString &root, const PlayerTexts &texts, int &row)
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     QObject::connect(list, &QListWidget::itemActivated, &dialog, &QDialog::accept);
     auto *layout = new QVBoxLayout(&dialog);
+    if (!note.isEmpty())
+        layout->addWidget(new QLabel(note, &dialog));
     layout->addWidget(list);
     layout->addWidget(buttons);
     dialog.resize(480, 360);
@@ -93,8 +96,10 @@ int RunPlayerCommand(const PlayerCommand &command)
         }
         return 0;
     case PlayerCommand::Mode::Menu:
-        for (int row = 0;;) {
-            const QString folder = pickSlideshow(command.slideshowRoot, texts, row);
+        for (int row = 0, played = 0;; ++played) {
+            // Back from a slideshow, the list says it has ended.
+            const QString folder =
+                pickSlideshow(command.slideshowRoot, texts, row, played ? texts.text(100005) : QString());
             if (folder.isEmpty())
                 return 0;
             playFolder(folder, texts, false);

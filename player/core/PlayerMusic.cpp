@@ -40,13 +40,13 @@ void PlayerMusic::start()
         m_player->setAudioOutput(m_output);
         connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus s) {
             if (s == QMediaPlayer::EndOfMedia)
-                titleEnded(false);
+                onTitleOver(false);
             else if (s == QMediaPlayer::InvalidMedia)
-                titleEnded(true);
+                onTitleOver(true);
         });
         connect(m_player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error e) {
             if (e != QMediaPlayer::NoError)
-                titleEnded(true);
+                onTitleOver(true);
         });
     }
     m_failedInARow = 0;
@@ -62,13 +62,14 @@ void PlayerMusic::play(int index)
     emit titleStarted(index);
 }
 
-void PlayerMusic::titleEnded(bool failed)
+void PlayerMusic::onTitleOver(bool failed)
 {
     if (m_current < 0)
         return;
     // One title can report its failure twice (status and error).
     const int ended = m_current;
     m_current = -1;
+    emit titleEnded(ended, !failed);
     m_failedInARow = failed ? m_failedInARow + 1 : 0;
     int next = ended + 1;
     if (next >= m_titles.size())

@@ -33,13 +33,16 @@ public:
 signals:
     // A title was started.
     void titleStarted(int index);
+    // A title is over: played to its end, or passed over when it could not
+    // be played.
+    void titleEnded(int index, bool played);
     // The music ended: the last title is over (without repeat), no title
     // could be played, or there is no sound device.
     void finished();
 
 private:
     void play(int index);
-    void titleEnded(bool failed);
+    void onTitleOver(bool failed);
 
     QStringList m_titles;
     bool m_repeat;

@@ -50,8 +50,11 @@ PlayerShow ReadPlayerShow(const QString &folder)
         show.pictures.push_back(p);
     }
 
+    // A slideshow without settings of its own plays with the player's
+    // copy in the slideshow root, which holds the last saved ones.
+    const QString own = dir.filePath(QStringLiteral("Settings.ini"));
     IniFile settings;
-    settings.load(dir.filePath(QStringLiteral("Settings.ini")));
+    settings.load(QFileInfo::exists(own) ? own : QFileInfo(show.folder).dir().filePath(QStringLiteral("Settings.ini")));
     show.settings = SettingsIni::read(settings);
 
     for (const QString &name : AudioIni::read(dir.filePath(QStringLiteral("Audio.ini")))) {

@@ -29,8 +29,9 @@ struct PlayerShow {
     ShowSettings settings;
 };
 
-// Reads the slideshow in `folder`. A missing Options.ini or Settings.ini
-// gives the defaults the main program uses for them.
+// Reads the slideshow in `folder`. Without a Settings.ini of its own the
+// slideshow root's copy (the folder above) is read. A missing Options.ini
+// or settings file gives the defaults the main program uses for them.
 PlayerShow ReadPlayerShow(const QString &folder);
 
 // The texts of the player's language file (slideshow root + "Language.ini",

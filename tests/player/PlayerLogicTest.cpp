@@ -54,6 +54,22 @@ TEST(PlayerShowTest, MissingPictureKeepsTheKeysOfItsLine)
     EXPECT_EQ(show.pictures[1].effect, "Fade");
 }
 
+TEST(PlayerShowTest, WithoutSettingsOfItsOwnTheRootsCopyCounts)
+{
+    testsupport::TempFolder t;
+    const QString own = makeShow(t.path(), "Diashow_0001", "Eigene", {{64, 48}}, 1, {"BKGColor=255"});
+    const QString none = makeShow(t.path(), "Diashow_0002", "Keine", {{64, 48}}, 1, {});
+    QFile::remove(none + "/Settings.ini");
+    IniFile root(t.file("Settings.ini"));
+    root.WriteString("SETTINGS", "BKGColor", "65280");
+    root.WriteString("SETTINGS", "StopDiashowAtEnd", "FALSE");
+    ASSERT_TRUE(root.UpdateFile());
+    EXPECT_EQ(ReadPlayerShow(own).settings.bkgColor, 255);
+    EXPECT_FALSE(ReadPlayerShow(own).settings.endlessPlay);
+    EXPECT_EQ(ReadPlayerShow(none).settings.bkgColor, 65280);
+    EXPECT_TRUE(ReadPlayerShow(none).settings.endlessPlay);
+}
+
 TEST(PlayerShowTest, ReadsTheLanguageFileOfTheRoot)
 {
     testsupport::TempFolder t;

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QTest>
 
 using namespace playertest;
 
@@ -175,4 +176,23 @@ TEST(PlayerProgramTest, EndsByItselfAtTheEndAndPlaysByIndex)
     EXPECT_EQ(testsupport::runProgram(player, {"--root", t.path(), "1"}, nullptr, 60000), 0);
     // An index past the list ends at once.
     EXPECT_EQ(testsupport::runProgram(player, {"--root", t.path(), "7"}, nullptr, 60000), 0);
+}
+
+TEST(PlayerWindowTest, ItsOwnTextsComeFromTheLanguageFile)
+{
+    testsupport::TempFolder t;
+    const QString folder = makeShow(t.path(), "Diashow_0001", "Test", {{64, 48}, {64, 48}}, 1, {"Manuell=FALSE"});
+    PlayerTexts texts;
+    texts.texts = QStringList{"Loading", "Pause", "Continue", "Back", "End", "Esc to quit"};
+    PlayerWindow window(ReadPlayerShow(folder), texts, fixedOptions(2));
+    EXPECT_EQ(window.overlayText(), "Loading");
+    window.showAt(1500);
+    EXPECT_EQ(window.overlayText(), "");
+    QTest::keyClick(&window, Qt::Key_Space);
+    EXPECT_TRUE(window.sequence().paused());
+    const QString band = window.overlayText();
+    for (const char *part : {"Pause", "Back", "Continue", "Esc to quit"})
+        EXPECT_TRUE(band.contains(part)) << band.toStdString();
+    QTest::keyClick(&window, Qt::Key_Space);
+    EXPECT_EQ(window.overlayText(), "");
 }

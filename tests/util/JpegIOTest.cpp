@@ -107,8 +107,8 @@ TEST(JpegIO, SavesAndLoadsPictureFilesOfAnyFormat)
         {"big.jpg", {}, {1600, 1200}, {1600, 1200}},
         {"big.jpg", {390, 290}, {400, 300}, {1600, 1200}},   // a DCT scale of 1/4
         {"small.png", {10, 10}, {64, 48}, {64, 48}},         // other formats come in full
-        {"broken.jpg", {}, {}, {}},
-        {"missing.jpg", {}, {}, {}},
+        {"broken.jpg", {}, {0, 0}, {}},                     // no picture, no size
+        {"missing.jpg", {}, {0, 0}, {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
