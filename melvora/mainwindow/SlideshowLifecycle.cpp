@@ -238,32 +238,22 @@ void SlideshowLifecycle::zeroCounters()
     m_form.AudioTimeLabel->setText(QStringLiteral("0 min"));
 }
 
+void SlideshowLifecycle::fillPictureGridPlain()
+{
+    QTableWidget *in = m_form.InputGrid;
+    in->setRowCount(int(m_show.pictures.size()));
+    for (int r = 0; r < in->rowCount(); ++r) {
+        const PictureEntry &p = m_show.pictures[size_t(r)];
+        setRow(in, r, {p.GFilename, p.GEffect, p.GTime, p.GText, p.GDate, p.GFileDate, QString::number(p.GQuality)});
+    }
+}
+
 void SlideshowLifecycle::showInGrids()
 {
-    if (fillGrids) {
+    if (fillGrids)
         fillGrids();
-    } else {
-        QTableWidget *in = m_form.InputGrid;
-        in->setRowCount(int(m_show.pictures.size()));
-        int seconds = 0;
-        for (int r = 0; r < in->rowCount(); ++r) {
-            const PictureEntry &p = m_show.pictures[size_t(r)];
-            setRow(in, r, {p.GFilename, p.GEffect, p.GTime, p.GText, p.GDate, p.GFileDate, QString::number(p.GQuality)});
-            seconds += p.GTime.section(u' ', 0, 0).toInt();
-        }
-        QTableWidget *audio = m_form.AudioGrid;
-        audio->setRowCount(int(m_show.audio.size()));
-        int audioSeconds = 0;
-        for (int r = 0; r < audio->rowCount(); ++r) {
-            const AudioEntry &a = m_show.audio[size_t(r)];
-            setRow(audio, r, {a.title, a.artist, a.path, QString::number(a.duration)});
-            audioSeconds += a.duration;
-        }
-        m_form.PicNrLabel->setText(QString::number(in->rowCount()));
-        m_form.ShowTimeLabel->setText(QString::number(seconds) + QStringLiteral(" sec"));
-        m_form.AudioTrackLBL->setText(QString::number(audio->rowCount()));
-        m_form.AudioTimeLabel->setText(QString::number(audioSeconds / 60) + QStringLiteral(" min"));
-    }
+    else
+        fillPictureGridPlain();
     if (!m_show.pictures.empty() && !firstRows) {
         firstRows = true;
         m_form.showBalloon(2);

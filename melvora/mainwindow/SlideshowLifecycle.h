@@ -45,6 +45,9 @@ public:
     void controlsToShow();
     // Puts the slideshow's pictures and music into the grids and counters.
     void showInGrids();
+    // The slideshow grid as plain text rows, for a main window whose
+    // picture page does not fill it itself.
+    void fillPictureGridPlain();
 
     // Whether the page `from` may be left; tells the user why not.
     bool mayLeavePage(int from);

@@ -1,5 +1,6 @@
 #include "fMain.h"
 
+#include "AudioTabsheet.h"
 #include "GradientPanel.h"
 #include "SlideshowLifecycle.h"
 #include "app/AppContext.h"
@@ -7,6 +8,7 @@
 #include "app/InstallTemplates.h"
 #include "production/PcSlideshow.h"
 #include "production/DVDForm.h"
+#include "production/DVDWizardForm.h"
 #include "production/MakeWindows.h"
 #include "project/TransitionCatalogue.h"
 #include "util/QVT_Programs.h"
@@ -141,6 +143,7 @@ TMainForm::TMainForm(AppContext &ctx, QWidget *parent)
     m_lifecycle->showMakeWizard = [this] { return m_ctx.projectFolder.isEmpty() || m_make->showMakeWizard(); };
     m_lifecycle->productionWindowVisible = [this] { return m_make->productionWindow().isVisible(); };
     m_lifecycle->closeProductionWindow = [this] { m_make->productionWindow().closeProduction(); };
+    connectAudioPage();
 
     resize(1024, 768);
     restorePlacement();
@@ -455,32 +458,41 @@ QWidget *TMainForm::buildPicturePage()
 
 QWidget *TMainForm::buildAudioPage()
 {
-    auto *body = new QWidget;
-    auto *v = new QVBoxLayout(body);
-    v->setContentsMargins(0, 0, 0, 0);
-    QStringList columns = m_ctx.isGerman()
-                              ? QStringList{Translate(7060), Translate(7061), Translate(7062), Translate(7063)}
-                              : QStringList{QStringLiteral("Title"), QStringLiteral("Artist"), QStringLiteral("Path"),
-                                            QStringLiteral("Duration")};
-    AudioGrid = makeGrid(columns, body);
-    AudioGrid->setObjectName(QStringLiteral("AudioGrid"));
-    v->addWidget(AudioGrid, 1);
-    auto *row = new QHBoxLayout;
-    for (const QString &caption : {Translate(7064), Translate(7065)}) {
-        auto *b = new QPushButton(caption);
-        b->setEnabled(false);
-        row->addWidget(b);
-    }
-    row->addStretch(1);
-    v->addLayout(row);
-
+    m_audioPage = new AudioTabsheet(m_ctx);
+    AudioGrid = m_audioPage->AudioGrid;
     AdvGlowButton4 = new QPushButton;
     AdvGlowButton2 = new QPushButton;
     AdvGlowButton4->setObjectName(QStringLiteral("AdvGlowButton4"));
     AdvGlowButton2->setObjectName(QStringLiteral("AdvGlowButton2"));
     connect(AdvGlowButton4, &QPushButton::clicked, this, [this] { goToPage(0); });
     connect(AdvGlowButton2, &QPushButton::clicked, this, [this] { goToPage(2); });
-    return pageWithHeading(Translate(7031), body, {AdvGlowButton4, AdvGlowButton2});
+    return pageWithHeading(Translate(7031), m_audioPage, {AdvGlowButton4, AdvGlowButton2});
+}
+
+void TMainForm::connectAudioPage()
+{
+    m_audioPage->setSlideshow(&m_lifecycle->show());
+    m_audioPage->setAccountingLabels(
+        {PicNrLabel, ShowTimeLabel, AudioTrackLBL, AudioTimeLabel, ShowCDSizeLabel, ZielfensterLabel});
+    m_audioPage->audioChanged = [this] { m_lifecycle->audioChanged = true; };
+    m_audioPage->showLengthChanged = [this] {
+        // The format window reads the slideshow anew whenever it is shown.
+        if (m_make->formatWindow().isVisible())
+            m_make->formatWindow().computeDiskSpace();
+    };
+    m_lifecycle->stopAudioPreview = [this] { m_audioPage->stopPreview(); };
+    m_lifecycle->fillGrids = [this] {
+        // Unreadable times are mended before the picture grid shows them.
+        UpdateShowLength();
+        m_lifecycle->fillPictureGridPlain();
+        m_audioPage->showAudioList();
+    };
+    connect(m_lifecycle, &SlideshowLifecycle::slideshowReplaced, m_audioPage, &AudioTabsheet::slideshowReplaced);
+}
+
+std::vector<int> TMainForm::UpdateShowLength(bool afterCellEdit)
+{
+    return m_audioPage->UpdateShowLength(afterCellEdit);
 }
 
 QWidget *TMainForm::buildSettingsPage()
@@ -929,6 +941,7 @@ void TMainForm::closeEvent(QCloseEvent *event)
     m_closing = true;
     SetApplicationClosing(true);
     closeBalloon();
+    m_audioPage->closePreview();
     m_ctx.SaveAll();
     m_ctx.SaveProgramSettings();
 

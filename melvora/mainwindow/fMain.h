@@ -3,8 +3,10 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <vector>
 
 class AppContext;
+class AudioTabsheet;
 class SlideshowLifecycle;
 class MakeWindows;
 class QAction;
@@ -42,6 +44,15 @@ public:
     SlideshowLifecycle &lifecycle() { return *m_lifecycle; }
     // The windows of step 4 (make wizard, format windows, production).
     MakeWindows &makeWindows() { return *m_make; }
+    // Step 2, the music of the open slideshow.
+    AudioTabsheet &audioPage() { return *m_audioPage; }
+
+    // The accounting of step 1 (picture count, show time, size estimate),
+    // to be called after every change of the picture list; afterCellEdit
+    // for the lighter form after a single time cell was edited. Answers the
+    // rows whose unreadable time was set to "3 sec", whose cells the picture
+    // grid then shows anew.
+    std::vector<int> UpdateShowLength(bool afterCellEdit = false);
 
     // Shows the step pages instead of the welcome panel and enables the
     // slideshow menus; done once a slideshow is open.
@@ -179,6 +190,7 @@ private:
     void buildWelcome();
     QWidget *buildPicturePage();
     QWidget *buildAudioPage();
+    void connectAudioPage();
     QWidget *buildSettingsPage();
     QWidget *buildWizardPage();
     QWidget *pageWithHeading(const QString &heading, QWidget *body, const QList<QPushButton *> &stepButtons);
@@ -198,4 +210,5 @@ private:
     int m_bkgColor = 0;
     int m_textColor = 0xFFFFFF;
     SlideshowLifecycle *m_lifecycle = nullptr;   // a child of this window
+    AudioTabsheet *m_audioPage = nullptr;
 };

@@ -263,14 +263,41 @@ void RemoveAudioRows(Slideshow &show, std::vector<int> rows)
 
 void MoveAudioRow(Slideshow &show, int from, int to)
 {
+    MoveAudioRows(show, {from}, to > from ? to + 1 : to);
+}
+
+int MoveAudioRows(Slideshow &show, std::vector<int> rows, int before)
+{
     const int n = int(show.audio.size());
-    if (from < 0 || from >= n || to < 0 || to >= n || from == to)
-        return;
-    AudioEntry moved = show.audio[size_t(from)];
-    show.audio.erase(show.audio.begin() + from);
-    show.audio.insert(show.audio.begin() + to, moved);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [n](int r) { return r < 0 || r >= n; }), rows.end());
+    if (rows.empty())
+        return -1;
+    before = std::clamp(before, 0, n);
+    std::vector<AudioEntry> moved;
+    std::vector<AudioEntry> rest;
+    int insertAt = 0;
+    for (int r = 0; r < n; ++r) {
+        if (r == before)
+            insertAt = int(rest.size());
+        if (std::binary_search(rows.begin(), rows.end(), r))
+            moved.push_back(show.audio[size_t(r)]);
+        else
+            rest.push_back(show.audio[size_t(r)]);
+    }
+    if (before == n)
+        insertAt = int(rest.size());
+    rest.insert(rest.begin() + insertAt, moved.begin(), moved.end());
+    // Dropping a block where it already stands changes nothing.
+    const bool same = std::equal(rest.begin(), rest.end(), show.audio.begin(),
+                                 [](const AudioEntry &a, const AudioEntry &b) { return a.path == b.path; });
+    if (same)
+        return insertAt;
+    show.audio = std::move(rest);
     show.modified = true;
     WriteAudioIni(show);
+    return insertAt;
 }
 
 bool StartRipper(Slideshow &show, const AudioListContext &ctx, const QString &settingsFolder,

@@ -62,6 +62,11 @@ void RemoveAudioRows(Slideshow &show, std::vector<int> rows);
 
 // Moves entry `from` to position `to` and writes Audio.ini.
 void MoveAudioRow(Slideshow &show, int from, int to);
+// Moves the entries at rows, keeping their order, in front of the entry
+// that stood at row `before` (the end for the row count or more) and writes
+// Audio.ini. Answers the new row of the first moved entry, -1 when nothing
+// moved.
+int MoveAudioRows(Slideshow &show, std::vector<int> rows, int before);
 
 // Hands the project folder to the CD ripper (Ripper.ini in settingsFolder,
 // then the ripper program run until it ends) and reads the list again.

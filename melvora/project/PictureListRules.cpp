@@ -20,20 +20,7 @@ namespace PictureList {
 
 namespace {
 
-constexpr int kEmptyTimeSeconds = 3;
 constexpr int kTurnQuality = 90;
-
-std::optional<int> secondsOf(const QString &cell)
-{
-    QString t = cell.trimmed();
-    if (t.endsWith(QStringLiteral("sec"), Qt::CaseInsensitive))
-        t.chop(3);
-    bool ok = false;
-    const int v = t.trimmed().toInt(&ok);
-    if (!ok)
-        return std::nullopt;
-    return v;
-}
 
 void sortRows(std::vector<int> &rows)
 {
@@ -74,28 +61,6 @@ std::optional<QString> AcceptTime(const QString &cell)
 bool AcceptTransition(const QString &cell, const QStringList &transitionList)
 {
     return transitionList.contains(cell);
-}
-
-int ShowSeconds(std::vector<PictureEntry> &pictures)
-{
-    int total = 0;
-    for (PictureEntry &e : pictures) {
-        int s = kEmptyTimeSeconds;
-        if (!e.GTime.trimmed().isEmpty()) {
-            const auto v = secondsOf(e.GTime);
-            if (v)
-                s = *v;
-            else
-                e.GTime = QString::number(kEmptyTimeSeconds) + QStringLiteral(" sec");
-        }
-        total += s + 1;
-    }
-    return total;
-}
-
-QString ShowLengthText(int seconds)
-{
-    return QStringLiteral("ca. ") + QString::number(seconds) + QStringLiteral(" sec");
 }
 
 int QualityOfStars(int stars)

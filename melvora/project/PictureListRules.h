@@ -25,12 +25,6 @@ std::optional<QString> AcceptTime(const QString &cell);
 // A typed transition cell is accepted only as one of the list's entries.
 bool AcceptTransition(const QString &cell, const QStringList &transitionList);
 
-// Seconds of the whole show: every row's seconds + 1. Empty times count 3;
-// a time that cannot be read is set to "3 sec" and counts 3.
-int ShowSeconds(std::vector<PictureEntry> &pictures);
-// "ca. " + seconds + " sec"
-QString ShowLengthText(int seconds);
-
 // The quality value that "fewer than n stars" removes (n = 1 ... 5).
 int QualityOfStars(int stars);
 // Stars (0 ... 5) a quality value shows as.

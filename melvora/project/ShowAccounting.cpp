@@ -7,10 +7,11 @@
 
 namespace ShowAccounting {
 
-int ShowSeconds(QStringList &timeCells, int emptySeconds)
+int ShowSeconds(std::vector<PictureEntry> &pictures, int emptySeconds, std::vector<int> *mendedRows)
 {
     int total = 0;
-    for (QString &cell : timeCells) {
+    for (size_t row = 0; row < pictures.size(); ++row) {
+        QString &cell = pictures[row].GTime;
         QString number = cell.trimmed();
         if (number.isEmpty()) {
             total += emptySeconds;
@@ -20,12 +21,14 @@ int ShowSeconds(QStringList &timeCells, int emptySeconds)
             number = number.chopped(3).trimmed();
         bool ok = false;
         const int seconds = number.toInt(&ok);
-        if (!ok) {
-            cell = QStringLiteral("3 sec");
-            total += 3;
-        } else {
+        if (ok) {
             total += seconds + 1;
+            continue;
         }
+        cell = QStringLiteral("3 sec");
+        total += 3;
+        if (mendedRows)
+            mendedRows->push_back(int(row));
     }
     return total;
 }

@@ -1,16 +1,25 @@
 #pragma once
 
+#include "Slideshow.h"
+
 #include <QString>
-#include <QStringList>
+
+#include <vector>
 
 // The figures of "Infos zur aktuellen Diashow": show time over the picture
 // times, audio time and the size the slideshow takes on a CD.
 namespace ShowAccounting {
 
-// Sum over the time cells ("4 sec"): seconds + 1 for a cell with a time,
-// emptySeconds for an empty cell (5 after a list change, 3 after a single
-// cell edit). A cell that is no whole number is set to "3 sec" and counts 3.
-int ShowSeconds(QStringList &timeCells, int emptySeconds = 5);
+// What an empty time cell counts: after a change of the picture list, and
+// in the lighter update after the edit of a single cell.
+inline constexpr int kEmptyAfterListChange = 5;
+inline constexpr int kEmptyAfterCellEdit = 3;
+
+// Sum over the picture times ("4 sec"): seconds + 1 for a row with a time,
+// emptySeconds for a row whose time is empty. A time that is no whole number
+// is set to "3 sec" and counts 3; the rows set so are added to mendedRows.
+int ShowSeconds(std::vector<PictureEntry> &pictures, int emptySeconds = kEmptyAfterListChange,
+                std::vector<int> *mendedRows = nullptr);
 
 // "ca. N sec" when there are pictures, else "N sec".
 QString ShowTimeText(int seconds, int pictureCount);

@@ -54,14 +54,30 @@ TEST(AudioCopyName, BlankBeforeExtensionDroppedAndBlanksBecomeUnderscores)
 
 TEST(ShowAccounting, TimesEmptyCellsAndUnreadableCells)
 {
-    QStringList cells{QStringLiteral("4 sec"), QStringLiteral("4 sec"), QStringLiteral("x sec")};
-    EXPECT_EQ(ShowAccounting::ShowSeconds(cells), 13);
-    EXPECT_EQ(cells.at(2), QStringLiteral("3 sec"));
-
-    QStringList withEmpty{QStringLiteral("2 sec"), QString()};
-    QStringList afterEdit = withEmpty;
-    EXPECT_EQ(ShowAccounting::ShowSeconds(withEmpty), 3 + 5);
-    EXPECT_EQ(ShowAccounting::ShowSeconds(afterEdit, 3), 3 + 3);
+    struct Case {
+        QStringList times;
+        int emptySeconds;
+        int total;
+        std::vector<int> mended;
+    };
+    const Case cases[] = {
+        // 4, 4 and an unreadable time: 5 + 5 + 3.
+        {{"4 sec", "4 sec", "x sec"}, ShowAccounting::kEmptyAfterListChange, 13, {2}},
+        {{"2 sec", ""}, ShowAccounting::kEmptyAfterListChange, 3 + 5, {}},
+        {{"2 sec", ""}, ShowAccounting::kEmptyAfterCellEdit, 3 + 3, {}},
+        {{" 10 SEC ", "7", "kaputt", "  "}, ShowAccounting::kEmptyAfterListChange, 11 + 8 + 3 + 5, {2}},
+        {{}, ShowAccounting::kEmptyAfterListChange, 0, {}},
+    };
+    for (const Case &c : cases) {
+        std::vector<PictureEntry> pictures(size_t(c.times.size()));
+        for (size_t i = 0; i < pictures.size(); ++i)
+            pictures[i].GTime = c.times.at(qsizetype(i));
+        std::vector<int> mended;
+        EXPECT_EQ(ShowAccounting::ShowSeconds(pictures, c.emptySeconds, &mended), c.total) << c.times.join('|').toStdString();
+        EXPECT_EQ(mended, c.mended) << c.times.join('|').toStdString();
+        for (int row : mended)
+            EXPECT_EQ(pictures[size_t(row)].GTime, QStringLiteral("3 sec"));
+    }
 
     EXPECT_EQ(ShowAccounting::ShowTimeText(13, 3), QStringLiteral("ca. 13 sec"));
     EXPECT_EQ(ShowAccounting::ShowTimeText(0, 0), QStringLiteral("0 sec"));

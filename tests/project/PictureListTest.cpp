@@ -69,20 +69,6 @@ TEST(PictureList, TransitionCellMustBeAListEntry)
     EXPECT_FALSE(PictureList::AcceptTransition(german.at(5).toUpper(), german));
 }
 
-TEST(PictureList, ShowLengthCountsEveryRowPlusOneAndMendsUnreadableTimes)
-{
-    auto v = rows({"a", "b", "c", "d"});
-    v[0].GTime = "4 sec";
-    v[1].GTime = "";
-    v[2].GTime = "kaputt";
-    v[3].GTime = "10 sec";
-    const int s = PictureList::ShowSeconds(v);
-    EXPECT_EQ(s, 5 + 4 + 4 + 11);
-    EXPECT_EQ(v[1].GTime, "");
-    EXPECT_EQ(v[2].GTime, "3 sec");
-    EXPECT_EQ(PictureList::ShowLengthText(s), "ca. 24 sec");
-}
-
 TEST(PictureList, QualityRemovalTakesExactlyTheStarValue)
 {
     auto v = rows({"q100", "q90", "q75", "q50", "q25", "q5"});
