@@ -17,6 +17,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -349,17 +351,27 @@ void AudioTabsheet::StartRipperBitBtnClick()
 
 void AudioTabsheet::ensurePlayer()
 {
-    if (m_player)
-        return;
-    m_player = new QMediaPlayer(this);
-    m_output = new QAudioOutput(this);
-    m_player->setAudioOutput(m_output);
-    // Without a sound device, or with a file the backend cannot play, the
-    // preview just stays silent; the rest of the page does not depend on it.
-    connect(m_player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error, const QString &text) {
-        if (error != QMediaPlayer::NoError)
-            m_ctx.errorLog.append(QStringLiteral("AudioPreview: ") + text);
-    });
+    if (!m_player) {
+        m_player = new QMediaPlayer(this);
+        // A file the backend cannot play leaves the preview silent; the
+        // rest of the page does not depend on it.
+        connect(m_player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error, const QString &text) {
+            if (error != QMediaPlayer::NoError)
+                m_ctx.errorLog.append(QStringLiteral("AudioPreview: ") + text);
+        });
+    }
+    // The sound output is looked for at every listen, so a device plugged
+    // in later is used. Without any, the player gets no output at all: the
+    // FFmpeg backend would otherwise write into a sink that never opened.
+    const bool haveDevice = !QMediaDevices::audioOutputs().isEmpty();
+    if (haveDevice && !m_output) {
+        m_output = new QAudioOutput(this);
+        m_player->setAudioOutput(m_output);
+    } else if (!haveDevice && m_output) {
+        m_player->setAudioOutput(nullptr);
+        delete m_output;
+        m_output = nullptr;
+    }
 }
 
 bool AudioTabsheet::takeTitle(int row)

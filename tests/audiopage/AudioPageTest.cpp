@@ -34,14 +34,16 @@ struct Tone {
     int rate;
     double seconds;
     const char *artist;   // written as an ID3v2 tag into MP3 files
+    int channels = 2;
 };
 
-// A sine tone in stereo, made by ffmpeg; MP3s start with their first frame.
+// A sine tone made by ffmpeg; MP3s start with their first frame.
 QString makeTone(const testsupport::TempFolder &folder, const Tone &t)
 {
     const QString path = folder.file(QString::fromUtf8(t.name));
     QStringList args{"-y", "-loglevel", "error", "-f", "lavfi", "-i",
-                     QString("sine=frequency=440:sample_rate=%1:duration=%2").arg(t.rate).arg(t.seconds), "-ac", "2"};
+                     QString("sine=frequency=440:sample_rate=%1:duration=%2").arg(t.rate).arg(t.seconds), "-ac",
+                     QString::number(t.channels)};
     if (path.endsWith(".mp3"))
         args << "-c:a" << "libmp3lame" << "-b:a" << "128k" << "-write_xing" << "0" << "-id3v2_version" << "3"
              << "-metadata" << QString("artist=%1").arg(t.artist);
@@ -157,8 +159,10 @@ TEST(AudioPage, ThreeMp3sAndAWavAddedListedPlayedRemovedAndMoved)
     page.StopBitBtn->click();
     EXPECT_EQ(page.player()->playbackState(), QMediaPlayer::StoppedState);
     // A click on another row makes it the player's file.
-    p.select({3});
-    page.AudioGridClick();
+    QTest::mouseClick(page.AudioGrid->viewport(), Qt::LeftButton, {},
+                      page.AudioGrid->visualRect(page.AudioGrid->model()->index(3, 0)).center());
+    QApplication::processEvents();
+    EXPECT_EQ(page.selectedRows(), std::vector<int>{3});
     EXPECT_EQ(page.player()->source(), QUrl::fromLocalFile(p.folder() + "/drei.mp3"));
 
     // Remove "zwei" after the question; the counters follow at once.
@@ -183,14 +187,26 @@ TEST(AudioPage, ThreeMp3sAndAWavAddedListedPlayedRemovedAndMoved)
     page.moveRows({0}, 4);
     EXPECT_EQ(p.audioIni(), QStringList({"vier.wav", "Herbstmelodie.mp3", "drei.mp3", "Erster_Song.mp3"}));
 
-    // Back to step 1: the list is read again from Audio.ini, the counters agree.
+    // Back to step 1: the preview stops, the list is read again from
+    // Audio.ini, the counters agree.
+    p.select({0});
+    page.PlayBitBtn->click();
     f.AdvGlowButton4->click();
     ASSERT_EQ(f.SlideshowPageControl->currentIndex(), 0);
+    EXPECT_EQ(page.player()->playbackState(), QMediaPlayer::StoppedState);
     EXPECT_FALSE(f.lifecycle().audioChanged);
     EXPECT_EQ(p.column(AudioTabsheet::PLTitle), QStringList({"Vier", "Herbstmelodie", "Drei", "Erster_song"}));
     EXPECT_EQ(f.AudioTrackLBL->text(), "4");
     EXPECT_EQ(f.AudioTimeLabel->text(), QString("ca. %1 sec").arg(example + 12));
     EXPECT_EQ(f.PicNrLabel->text(), QString::number(p.show().pictures.size()));
+
+    // Opening a slideshow lets go of the title being played.
+    f.SlideshowPageControl->setCurrentIndex(1);
+    p.select({1});
+    page.PlayBitBtn->click();
+    f.lifecycle().Open();
+    EXPECT_EQ(page.player()->source(), QUrl());
+    EXPECT_EQ(page.AudioGrid->rowCount(), 4);
     EXPECT_TRUE(p.dialogs.unexpected().isEmpty()) << p.dialogs.unexpected().join(" | ").toStdString();
 }
 
@@ -214,6 +230,33 @@ TEST(AudioPage, A48kHzFileStopsTheAddWithItsMessage)
     EXPECT_TRUE(QFileInfo::exists(p.folder() + "/gut.mp3"));
     p.page().LoadAudioList();
     EXPECT_FALSE(QFileInfo::exists(p.folder() + "/gut.mp3"));
+}
+
+TEST(AudioPage, RefusedFilesAndTheirMessages)
+{
+    if (!haveProgram("ffmpeg"))
+        GTEST_SKIP() << "ffmpeg missing";
+    Page p;
+    const QString notCd = p.ctx.Translate(10012) + " %1 " + p.ctx.Translate(10013) + "\r\r" + p.ctx.Translate(10014)
+                          + "\r\r" + p.ctx.Translate(10015);
+    const QString junked = makeTone(p.music, {"kaputt.mp3", 44100, 1, "C"});
+    // Bytes that are no frame before the first one, as a damaged download has.
+    testsupport::writeFile(junked, QByteArray(417, '\x11') + testsupport::readFile(junked));
+    struct Case { QString file; QString message; };
+    const Case cases[] = {
+        {makeTone(p.music, {"schnell.mp3", 48000, 1, "B"}), notCd.arg("schnell.mp3")},
+        {makeTone(p.music, {"mono.wav", 44100, 1, "", 1}), notCd.arg("mono.wav")},
+        {makeTone(p.music, {"hoch.wav", 48000, 1, ""}), notCd.arg("hoch.wav")},
+        {junked, "The File " + junked + " seems to be broken, please repair with a mp3 repair tool or use another mp3!"},
+    };
+    for (const Case &c : cases) {
+        p.dialogs.clear();
+        p.dialogs.answer(QStringList{c.file});
+        p.page().OpenAudioBitBtn->click();
+        EXPECT_EQ(p.dialogs.lastText(), c.message);
+        EXPECT_EQ(p.audioIni(), QStringList{"Herbstmelodie.mp3"});
+        EXPECT_FALSE(QFileInfo::exists(p.folder() + "/" + QFileInfo(c.file).fileName())) << c.file.toStdString();
+    }
 }
 
 TEST(AudioPage, CommandsWithoutASelectionSayWhatIsMissing)
