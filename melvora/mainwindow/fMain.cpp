@@ -2,6 +2,7 @@
 
 #include "AudioTabsheet.h"
 #include "GradientPanel.h"
+#include "ScanCommands.h"
 #include "SlideshowLifecycle.h"
 #include "app/AppContext.h"
 #include "app/AppTexts.h"
@@ -144,6 +145,8 @@ TMainForm::TMainForm(AppContext &ctx, QWidget *parent)
     m_lifecycle->productionWindowVisible = [this] { return m_make->productionWindow().isVisible(); };
     m_lifecycle->closeProductionWindow = [this] { m_make->productionWindow().closeProduction(); };
     connectAudioPage();
+    // "Scannen": the scanner choice and one scan into the open slideshow.
+    new ScanCommands(*this, m_ctx);
 
     resize(1024, 768);
     restorePlacement();

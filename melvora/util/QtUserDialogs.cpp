@@ -90,3 +90,14 @@ std::optional<int> QtUserDialogs::doChooseColor(int initial, const QString &titl
         return std::nullopt;
     return c.red() | (c.green() << 8) | (c.blue() << 16);
 }
+
+std::optional<int> QtUserDialogs::doChooseItem(const QString &prompt, const QStringList &items, int current,
+                                               const QString &title)
+{
+    bool ok = false;
+    const QString chosen = QInputDialog::getItem(m_parent, titleOr(title), prompt, items, current, false, &ok);
+    const qsizetype index = items.indexOf(chosen);
+    if (!ok || index < 0)
+        return std::nullopt;
+    return int(index);
+}

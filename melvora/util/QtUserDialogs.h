@@ -24,6 +24,8 @@ protected:
     QString doSaveFile(const QString &title, const QString &suggested, const QString &filter) override;
     QString doChooseFolder(const QString &title, const QString &folder) override;
     std::optional<int> doChooseColor(int initial, const QString &title) override;
+    std::optional<int> doChooseItem(const QString &prompt, const QStringList &items, int current,
+                                    const QString &title) override;
 
 private:
     QString titleOr(const QString &t) const { return t.isEmpty() ? m_title : t; }

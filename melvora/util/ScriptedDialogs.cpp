@@ -118,3 +118,17 @@ std::optional<int> ScriptedDialogs::doChooseColor(int, const QString &title)
         return std::nullopt;
     return v->toInt();
 }
+
+std::optional<int> ScriptedDialogs::doChooseItem(const QString &prompt, const QStringList &items, int,
+                                                 const QString &title)
+{
+    const auto v = take(QStringLiteral("item"), prompt, title);
+    if (!v || v->toString().isEmpty())
+        return std::nullopt;
+    const qsizetype index = items.indexOf(v->toString());
+    if (index < 0) {
+        m_unexpected << QStringLiteral("item:") + v->toString();
+        return std::nullopt;
+    }
+    return int(index);
+}

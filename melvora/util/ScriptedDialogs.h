@@ -13,13 +13,13 @@
 // Queue entries: bool for yes/no and OK/Cancel, UserDialogs::Answer for the
 // three-way question, QString for text input and single file or folder
 // choices (an empty string cancels), QStringList for several files, int for
-// a colour. With the queue empty, every question is answered No/Cancel and
+// a colour, QString (the entry's text; empty cancels) for a list choice. With the queue empty, every question is answered No/Cancel and
 // noted in unexpected().
 class ScriptedDialogs : public UserDialogs
 {
 public:
     struct Shown {
-        QString kind;   // "message", "yesno", "yesnocancel", "okcancel", "text", "open", "opens", "save", "folder", "color"
+        QString kind;   // "message", "yesno", "yesnocancel", "okcancel", "text", "open", "opens", "save", "folder", "color", "item"
         QString text;
         QString title;
     };
@@ -45,6 +45,8 @@ protected:
     QString doSaveFile(const QString &title, const QString &suggested, const QString &filter) override;
     QString doChooseFolder(const QString &title, const QString &folder) override;
     std::optional<int> doChooseColor(int initial, const QString &title) override;
+    std::optional<int> doChooseItem(const QString &prompt, const QStringList &items, int current,
+                                    const QString &title) override;
 
 private:
     std::optional<QVariant> take(const QString &kind, const QString &text, const QString &title);

@@ -41,6 +41,10 @@ public:
     // Colour numbers (red in the lowest byte); std::nullopt when cancelled.
     std::optional<int> chooseColor(int initial, const QString &title = {})
     { return doChooseColor(initial, title); }
+    // One entry of a list, answered by its index; std::nullopt when cancelled.
+    std::optional<int> chooseItem(const QString &prompt, const QStringList &items, int current = 0,
+                                  const QString &title = {})
+    { return doChooseItem(prompt, items, current, title); }
 
 protected:
     virtual void doMessage(const QString &text, const QString &title, Icon icon) = 0;
@@ -53,4 +57,8 @@ protected:
     virtual QString doSaveFile(const QString &title, const QString &suggested, const QString &filter) = 0;
     virtual QString doChooseFolder(const QString &title, const QString &folder) = 0;
     virtual std::optional<int> doChooseColor(int initial, const QString &title) = 0;
+    // A dialog layer without a list choice answers as if cancelled.
+    virtual std::optional<int> doChooseItem(const QString &prompt, const QStringList &items, int current,
+                                            const QString &title)
+    { return std::nullopt; }
 };
