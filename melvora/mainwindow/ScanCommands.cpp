@@ -98,11 +98,11 @@ void ScanCommands::showError(const QString &message)
 std::vector<SaneScanner::Device> ScanCommands::devicesOrMessage()
 {
     const SaneScanner::DeviceList list = inBackground<SaneScanner::DeviceList>(
-        m_ctx.Translate(7163), [](const SaneScanner::Progress &) { return SaneScanner::ListDevices(); });
+        m_ctx.Translate(7173), [](const SaneScanner::Progress &) { return SaneScanner::ListDevices(); });
     if (!list.error.isEmpty())
         showError(list.error);
     else if (list.devices.empty())
-        m_ctx.dialogs->message(m_ctx.Translate(7160), m_ctx.branding.productName, UserDialogs::Icon::Warning);
+        m_ctx.dialogs->message(m_ctx.Translate(7170), m_ctx.branding.productName, UserDialogs::Icon::Warning);
     return list.devices;
 }
 
@@ -124,7 +124,7 @@ void ScanCommands::chooseDriver()
             current = int(labels.size());
         labels << d.label();
     }
-    const std::optional<int> index = m_ctx.dialogs->chooseItem(m_ctx.Translate(7161), labels, current,
+    const std::optional<int> index = m_ctx.dialogs->chooseItem(m_ctx.Translate(7171), labels, current,
                                                                m_ctx.Translate(7013));
     if (index && *index >= 0 && *index < int(devices.size()))
         setChosenDevice(devices[size_t(*index)].name);
@@ -149,7 +149,7 @@ void ScanCommands::scanPicture()
 
     const QString file = scanFile();
     const SaneScanner::ScanResult result = inBackground<SaneScanner::ScanResult>(
-        m_ctx.Translate(7162),
+        m_ctx.Translate(7172),
         [device, file](const SaneScanner::Progress &progress) {
             return SaneScanner::ScanToJpeg(device, file, {}, progress);
         });

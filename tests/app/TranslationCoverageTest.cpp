@@ -47,3 +47,29 @@ TEST(TranslationTable, ShippedTableIsCodePage1252WithCrLf)
     EXPECT_FALSE(QString::fromLatin1(bytes).contains(utf8)) << "data/Language.ini looks like UTF-8";
     EXPECT_EQ(bytes.count("\n"), bytes.count("\r\n")) << "data/Language.ini needs CR LF line ends";
 }
+
+// Two texts under one number in a section: the reader keeps one of them and
+// the other window shows a stranger's caption. Happens when two changes add
+// numbers at the same time.
+TEST(TranslationTable, NoNumberTwiceInOneSection)
+{
+    const QByteArray bytes = testsupport::readFile(QStringLiteral(MELVORA_SOURCE_DIR) + "/data/Language.ini");
+    QString section;
+    std::set<QString> seen;
+    QStringList twice;
+    for (const QByteArray &raw : bytes.split('\n')) {
+        const QString line = QString::fromLatin1(raw).trimmed();
+        if (line.startsWith('[')) {
+            section = line;
+            seen.clear();
+            continue;
+        }
+        const qsizetype eq = line.indexOf('=');
+        if (eq <= 0 || line.startsWith(';'))
+            continue;
+        const QString key = line.left(eq).trimmed().toUpper();
+        if (!seen.insert(key).second)
+            twice << section + " " + key;
+    }
+    EXPECT_TRUE(twice.isEmpty()) << "data/Language.ini: " << twice.join(", ").toStdString();
+}

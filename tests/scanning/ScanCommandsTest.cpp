@@ -58,7 +58,7 @@ TEST(ScanCommands, ChosenDriverIsKeptInTheProgramSettings)
     w.form->TreiberAuswaehlen1->trigger();
     ASSERT_EQ(w.dialogs.shown().size(), 1u);
     EXPECT_EQ(w.dialogs.shown()[0].kind, "item");
-    EXPECT_EQ(w.dialogs.shown()[0].text, w.ctx.Translate(7161));
+    EXPECT_EQ(w.dialogs.shown()[0].text, w.ctx.Translate(7171));
     EXPECT_EQ(w.dialogs.shown()[0].title, w.ctx.Translate(7013));
     EXPECT_EQ(w.savedDevice(), "test:1");
 
@@ -120,7 +120,7 @@ TEST(ScanCommands, NoScannerSaysSo)
     Window w;
     w.form->EinlesenStarten1->trigger();
     w.form->TreiberAuswaehlen1->trigger();
-    EXPECT_EQ(w.dialogs.texts(), QStringList({w.ctx.Translate(7160), w.ctx.Translate(7160)}));
+    EXPECT_EQ(w.dialogs.texts(), QStringList({w.ctx.Translate(7170), w.ctx.Translate(7170)}));
     EXPECT_TRUE(w.life().show().pictures.empty());
     EXPECT_TRUE(w.savedDevice().isEmpty());
 }
