@@ -7,6 +7,9 @@
 #include <QPixmap>
 #include <QTableWidget>
 
+#include <algorithm>
+#include <vector>
+
 SourceGridView::SourceGridView(QTableWidget *grid, const QString &thumbsFolder, QObject *parent)
     : QObject(parent), m_grid(grid), m_fill(thumbsFolder)
 {
@@ -44,6 +47,31 @@ void SourceGridView::addRows(const QVector<SourceRow> &rows)
         m_grid->setItem(row, ColPath, new QTableWidgetItem(r.path));
         m_grid->setItem(row, ColNumber, new QTableWidgetItem(QString::number(r.number)));
     }
+}
+
+void SourceGridView::sortBy(Column column)
+{
+    const bool dates = column == ColDate || column == ColExif;
+    auto key = [&](int row) -> QString {
+        const QTableWidgetItem *item = m_grid->item(row, column);
+        const QString text = item ? item->text() : QString();
+        // dd.MM.yyyy sorts as yyyyMMdd; rows without a date go first.
+        return dates && text.size() == 10 ? text.mid(6, 4) + text.mid(3, 2) + text.left(2) : text;
+    };
+    std::vector<std::pair<QString, QList<QTableWidgetItem *>>> rows;
+    for (int row = 0; row < m_grid->rowCount(); ++row) {
+        QList<QTableWidgetItem *> items;
+        const QString k = key(row);
+        for (int c = 0; c < m_grid->columnCount(); ++c)
+            items << m_grid->takeItem(row, c);
+        rows.emplace_back(k, items);
+    }
+    std::stable_sort(rows.begin(), rows.end(), [&](const auto &a, const auto &b) {
+        return dates ? a.first < b.first : a.first.compare(b.first, Qt::CaseInsensitive) < 0;
+    });
+    for (int row = 0; row < int(rows.size()); ++row)
+        for (int c = 0; c < rows[size_t(row)].second.size(); ++c)
+            m_grid->setItem(row, c, rows[size_t(row)].second.at(c));
 }
 
 QStringList SourceGridView::selectedPaths() const

@@ -28,6 +28,11 @@ public:
     void stop() { m_fill.stop(); }
     bool filling() const { return m_fill.running(); }
 
+    // Sorts the rows ascending by one column; dates sort as dates.
+    void sortBy(Column column);
+    // The folder of the last fill.
+    QString folder() const { return m_fill.folder(); }
+
     // Full paths of the selected rows, in grid order.
     QStringList selectedPaths() const;
     QStringList allPaths() const;

@@ -2,6 +2,7 @@
 
 #include "AudioTabsheet.h"
 #include "GradientPanel.h"
+#include "PictureTabsheet.h"
 #include "ScanCommands.h"
 #include "SlideshowLifecycle.h"
 #include "app/AppContext.h"
@@ -132,6 +133,7 @@ TMainForm::TMainForm(AppContext &ctx, QWidget *parent)
     ScannenDigitalkamera1->menuAction()->setVisible(false);
 
     m_lifecycle = new SlideshowLifecycle(*this, m_ctx);
+    m_picturePage->attach(*m_lifecycle);
     // Step 4 opens the make wizard and its production windows.
     m_make = new MakeWindows(m_ctx, this);
     m_make->goToPage = [this](int page) { SlideshowPageControl->setCurrentIndex(page); };
@@ -386,77 +388,12 @@ QWidget *TMainForm::pageWithHeading(const QString &heading, QWidget *body, const
 
 QWidget *TMainForm::buildPicturePage()
 {
-    auto *body = new QWidget;
-    auto *h = new QHBoxLayout(body);
-    h->setContentsMargins(0, 0, 0, 0);
-
-    auto *split = new QSplitter(Qt::Vertical);
-    auto *source = new QGroupBox(Translate(7050));
-    auto *sv = new QVBoxLayout(source);
-    OpenGrid = makeGrid({Translate(7053), Translate(7058)}, source);
-    OpenGrid->setObjectName(QStringLiteral("OpenGrid"));
-    sv->addWidget(OpenGrid);
-    auto *sb = new QHBoxLayout;
-    OpenBitBtn = new QPushButton(Translate(7052));
-    OpenBitBtn->setObjectName(QStringLiteral("OpenBitBtn"));
-    OpenBitBtn->setEnabled(false);
-    sb->addWidget(OpenBitBtn);
-    sb->addStretch(1);
-    sv->addLayout(sb);
-
-    auto *target = new QGroupBox(Translate(7051));
-    auto *tv = new QVBoxLayout(target);
-    QStringList columns;
-    if (m_ctx.isGerman())
-        columns = {Translate(7053), Translate(7054), Translate(7055), Translate(596), Translate(7057), Translate(7058), Translate(7059)};
-    else
-        columns = {QStringLiteral("File    "), QStringLiteral("Effect            "), QStringLiteral("Time  "),
-                   QStringLiteral("Text               "), QStringLiteral("EXIF-Date     "),
-                   QStringLiteral("Filedate         "), QStringLiteral("Picture Quality ")};
-    InputGrid = makeGrid(columns, target);
-    InputGrid->setObjectName(QStringLiteral("InputGrid"));
-    InputGrid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(InputGrid, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &p) { InputGridPopup->popup(InputGrid->viewport()->mapToGlobal(p)); });
-    tv->addWidget(InputGrid);
-    ZielfensterLabel = new QLabel;
-    ZielfensterLabel->setObjectName(QStringLiteral("ZielfensterLabel"));
-    tv->addWidget(ZielfensterLabel);
-    split->addWidget(source);
-    split->addWidget(target);
-    split->setStretchFactor(0, 1);
-    split->setStretchFactor(1, 2);
-    h->addWidget(split, 1);
-
-    EffectsPanel = new QFrame;
-    EffectsPanel->setObjectName(QStringLiteral("EffectsPanel"));
-    EffectsPanel->setFrameShape(QFrame::StyledPanel);
-    EffectsPanel->setFixedWidth(220);
-    auto *ev = new QVBoxLayout(EffectsPanel);
-    Label4 = wrapped(QString());
-    Label5 = wrapped(QString());
-    QFont bold = Label5->font();
-    bold.setBold(true);
-    Label4->setFont(bold);
-    Label5->setFont(bold);
-    ev->addWidget(Label4);
-    ev->addWidget(Label5);
-    auto *transitions = new QListWidget;
-    transitions->setObjectName(QStringLiteral("EffectsList"));
-    transitions->addItems(TransitionList(m_ctx.languageWord));
-    transitions->setWordWrap(true);
-    transitions->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ev->addWidget(transitions, 1);
-    ImgFanwerden = new QLabel;
-    ImgFanwerden->setPixmap(QPixmap(m_ctx.folders.programFolder + QStringLiteral("preview1.jpg"))
-                                .scaledToWidth(196, Qt::SmoothTransformation));
-    ev->addWidget(ImgFanwerden);
-    h->addWidget(EffectsPanel);
-
+    // The page sets OpenGrid, InputGrid, EffectsPanel and its other controls here.
+    m_picturePage = new PictureTabsheet(*this, m_ctx);
     AdvGlowButton1 = new QPushButton;
     AdvGlowButton1->setObjectName(QStringLiteral("AdvGlowButton1"));
     connect(AdvGlowButton1, &QPushButton::clicked, this, [this] { goToPage(1); });
-    return pageWithHeading(Translate(7030), body, {AdvGlowButton1});
+    return pageWithHeading(Translate(7030), m_picturePage, {AdvGlowButton1});
 }
 
 QWidget *TMainForm::buildAudioPage()
@@ -487,7 +424,7 @@ void TMainForm::connectAudioPage()
     m_lifecycle->fillGrids = [this] {
         // Unreadable times are mended before the picture grid shows them.
         UpdateShowLength();
-        m_lifecycle->fillPictureGridPlain();
+        m_picturePage->showPictures();
         m_audioPage->showAudioList();
     };
     connect(m_lifecycle, &SlideshowLifecycle::slideshowReplaced, m_audioPage, &AudioTabsheet::slideshowReplaced);
@@ -945,6 +882,7 @@ void TMainForm::closeEvent(QCloseEvent *event)
     SetApplicationClosing(true);
     closeBalloon();
     m_audioPage->closePreview();
+    m_picturePage->stopSourceFill();
     m_ctx.SaveAll();
     m_ctx.SaveProgramSettings();
 

@@ -9,6 +9,7 @@ class AppContext;
 class AudioTabsheet;
 class SlideshowLifecycle;
 class MakeWindows;
+class PictureTabsheet;
 class QAction;
 class QButtonGroup;
 class QCheckBox;
@@ -53,6 +54,8 @@ public:
     // rows whose unreadable time was set to "3 sec", whose cells the picture
     // grid then shows anew.
     std::vector<int> UpdateShowLength(bool afterCellEdit = false);
+    // Step 1: the picture list page.
+    PictureTabsheet &picturePage() { return *m_picturePage; }
 
     // Shows the step pages instead of the welcome panel and enables the
     // slideshow menus; done once a slideshow is open.
@@ -211,4 +214,5 @@ private:
     int m_textColor = 0xFFFFFF;
     SlideshowLifecycle *m_lifecycle = nullptr;   // a child of this window
     AudioTabsheet *m_audioPage = nullptr;
+    PictureTabsheet *m_picturePage = nullptr;
 };
