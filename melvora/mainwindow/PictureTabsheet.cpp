@@ -3,6 +3,9 @@
 #include "PictureGrids.h"
 #include "SlideshowLifecycle.h"
 #include "SourceGridView.h"
+#include "PictureSettings.h"
+#include "fEffectSelect.h"
+#include "fTimeselect.h"
 #include "fMain.h"
 #include "app/AppContext.h"
 #include "app/AppTexts.h"
@@ -466,6 +469,15 @@ void PictureTabsheet::attach(SlideshowLifecycle &life)
             fillGrid();
     });
     OpenBitBtn->setEnabled(true);
+
+    // The two dialogs of the page, made once and reused.
+    m_effectSelect = new TFEffectSelect(m_ctx, &m_form);
+    m_effectSelect->runPictureCommand = [this](const QString &name) { runPictureCommand(name); };
+    m_effectSelect->effectChanged = [this](const QString &name) {
+        if (m_current >= 0)
+            editCell(m_current, ColEffect, name);
+    };
+    m_timeSelect = new TFTimeselect(m_ctx, &m_form);
 
     // The slideshow grid's context menu.
     QMenu *popup = m_form.InputGridPopup;
@@ -1352,22 +1364,32 @@ void PictureTabsheet::copySelectedTo(const QString &folderName)
 
 void PictureTabsheet::openPictureSettings(int row)
 {
-    // TODO(step1dialogs): the per-picture dialog TFEffectSelect is wired here
-    // once it is on main; until then the row only becomes the current one.
     m_form.closeBalloon();
     if (!isOpen() || row < 0 || row >= int(show().pictures.size()))
         return;
     setCurrentRow(row);
+    const QString previous = row > 0 ? PictureList::FileOfRow(show().pictures[size_t(row - 1)]) : QString();
+    m_effectSelect->setTransitionList(m_transitions);
+    m_effectSelect->fill(show().pictures[size_t(row)], previous);
+    if (m_life->execDialog(*m_effectSelect) != QDialog::Accepted)
+        return;
+    // The dialog's turns may have refreshed the row; its place stays the same.
+    const PictureSettings::Values values = m_effectSelect->values();
+    bool modified = false;
+    PictureSettings::WriteBack(show().pictures[size_t(row)], values, modified);
+    setModified();
+    {
+        const QSignalBlocker block(TextEdit);
+        TextEdit->setText(values.caption);
+    }
+    refreshRow(row);
+    updateShowLength(3);
 }
 
 int PictureTabsheet::askSeconds()
 {
-    // TODO(step1dialogs): the time dialog TFTimeselect replaces this question
-    // once it is on main.
-    const auto answer = m_ctx.dialogs->askText(TimeButton->text(), TimeButton->text(), QStringLiteral("1"));
-    if (!answer)
+    m_timeSelect->setWindowTitle(TimeButton->text());
+    if (m_life->execDialog(*m_timeSelect) != QDialog::Accepted)
         return 0;
-    bool ok = false;
-    const int seconds = answer->trimmed().toInt(&ok);
-    return ok && seconds >= 1 && seconds <= 300 ? seconds : 0;
+    return m_timeSelect->seconds();
 }

@@ -27,6 +27,8 @@ class QTableWidget;
 class QToolButton;
 class SlideshowLifecycle;
 class SourceGridView;
+class TFEffectSelect;
+class TFTimeselect;
 class TMainForm;
 class TransitionBarSlot;
 class TransitionPreview;
@@ -121,10 +123,12 @@ public:
     void unselectAll();
     void duplicateSelected();
     void copySelectedTo(const QString &folderName);
-    // The per-picture settings of row (Enter, double-click, context menu).
+    // The per-picture dialog for row (Enter, double-click, context menu).
     void openPictureSettings(int row);
-    // The seconds for "x Sek"; 0 when cancelled.
+    // The seconds for "x Sek" from the time dialog; 0 when cancelled.
     int askSeconds();
+    TFEffectSelect &effectSelect() { return *m_effectSelect; }
+    TFTimeselect &timeSelect() { return *m_timeSelect; }
 
     // The grid from a slideshow just read (first row current), and again
     // after a change; the counters and the show length.
@@ -227,6 +231,8 @@ private:
     SlideshowLifecycle *m_life = nullptr;
     SourceGridView *m_source = nullptr;
     PictureCellDelegate *m_delegate = nullptr;
+    TFEffectSelect *m_effectSelect = nullptr;   // children of the main window
+    TFTimeselect *m_timeSelect = nullptr;
     QStringList m_transitions;
     QTimer m_previewTimer;
     int m_current = -1;

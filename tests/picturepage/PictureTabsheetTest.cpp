@@ -7,6 +7,8 @@
 #include "mainwindow/PictureTabsheet.h"
 #include "mainwindow/SlideshowLifecycle.h"
 #include "mainwindow/SourceGridView.h"
+#include "mainwindow/fEffectSelect.h"
+#include "mainwindow/fTimeselect.h"
 #include "mainwindow/fMain.h"
 #include "mainwindow/fNew.h"
 #include "mainwindow/fOpen.h"
@@ -29,7 +31,10 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QProgressBar>
+#include <QComboBox>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -613,6 +618,69 @@ TEST(PictureTabsheet, ExampleSlideshowOpensWithItsFirstPictureAndCopiesToAnother
     EXPECT_EQ(w.form->windowTitle(), "Lumetra : Ziel");
     EXPECT_EQ(TextFile::readLines(w.folder() + "/Pictures.ini"),
               QStringList({"ziel.jpg|", "Nebelsteg.jpg|Steg im Nebel", "Bunte_Becher.jpg|Bunte Becher"}));
+}
+
+TEST(PictureTabsheet, PerPictureDialogAndTimeDialog)
+{
+    Page w;
+    w.newShow("Dialoge");
+    w.page().addFiles({w.picture("eins.jpg"), w.picture("zwei.jpg", 300, 200)});
+    PictureTabsheet &p = w.page();
+
+    // Enter opens the dialog on the last selected row; OK writes time, caption and transition.
+    p.selectRows({0, 1});
+    w.ctx.modified = false;
+    w.user = [](QDialog &d) {
+        auto &e = static_cast<TFEffectSelect &>(d);
+        EXPECT_EQ(e.FilenameLabel->text(), "Zwei");
+        EXPECT_EQ(e.TimeEdit->value(), 4);
+        e.TimeEdit->setValue(9);
+        e.TextEdit->setText("Neu");
+        e.BtnBildRechts->click();   // the main window's turn of the current row
+        e.OkBtn->click();
+    };
+    QTest::keyClick(p.InputGrid, Qt::Key_Return);
+    const PictureEntry &two = w.show().pictures[1];
+    EXPECT_EQ(two.GTime, "9 sec");
+    EXPECT_EQ(two.GText, "Neu");
+    EXPECT_EQ(p.TextEdit->text(), "Neu");
+    EXPECT_EQ(p.currentRow(), 1);
+    EXPECT_EQ(JpegIO::headerSizeOfFile(two.GPath), QSize(200, 300));
+    EXPECT_TRUE(w.ctx.modified);
+    EXPECT_EQ(w.form->ShowTimeLabel->text(), "ca. 15 sec");
+
+    // A transition picked in the dialog stays when it is cancelled; time and caption do not.
+    const QString picked = TransitionList("GERMAN").at(7);
+    w.user = [&](QDialog &d) {
+        auto &e = static_cast<TFEffectSelect &>(d);
+        d.show();
+        e.TimeEdit->setValue(30);
+        e.TextEdit->setText("verworfen");
+        e.EffectCombo->setCurrentIndex(e.EffectCombo->findText(picked));
+        e.AbortBitBtn->click();
+        d.hide();
+    };
+    emit p.InputGrid->customContextMenuRequested(p.InputGrid->visualRect(p.InputGrid->model()->index(0, 2)).center());
+    w.form->EinstellungenfraktuellesBild1->trigger();
+    w.form->InputGridPopup->hide();
+    const PictureEntry &one = w.show().pictures[0];
+    EXPECT_EQ(one.GEffect, picked);
+    EXPECT_EQ(one.GTime, "4 sec");
+    EXPECT_EQ(one.GText, "");
+
+    // "x Sek" asks the time dialog; cancelled changes nothing.
+    w.user = [](QDialog &d) {
+        auto &t = static_cast<TFTimeselect &>(d);
+        EXPECT_EQ(t.windowTitle(), "Anzeige Zeit");
+        t.SpinEdit1->setValue(17);
+        t.WeiterBitBtn->click();
+    };
+    p.setTimesAsked(Rows::All);
+    EXPECT_EQ(w.gridColumn(PictureTabsheet::ColTime), QStringList({"17 sec", "17 sec"}));
+    w.user = [](QDialog &d) { static_cast<TFTimeselect &>(d).AbortBitBtn->click(); };
+    p.selectRows({0});
+    p.setTimesAsked(Rows::Selected);
+    EXPECT_EQ(w.show().pictures[0].GTime, "17 sec");
 }
 
 } // namespace
