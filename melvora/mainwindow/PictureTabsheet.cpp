@@ -1052,13 +1052,20 @@ void PictureTabsheet::sortPictures(PictureList::SortKey key)
 
 // ---- time, text and transition menus -------------------------------------------------------
 
+bool PictureTabsheet::changeRows(PicturePage::Rows which, bool ask,
+                                 const std::function<void(std::vector<PictureEntry> &, const std::vector<int> &)> &change)
+{
+    if (!isOpen() || (ask && !confirm()))
+        return false;
+    const std::vector<int> selected = selectedRows();
+    change(show().pictures, PicturePage::RowsFor(which, InputGrid->rowCount(), selected));
+    afterListChange(selected);
+    return true;
+}
+
 void PictureTabsheet::setTimes(PicturePage::Rows which, int seconds)
 {
-    if (!isOpen() || !confirm())
-        return;
-    PicturePage::SetTimes(show().pictures, PicturePage::RowsFor(which, InputGrid->rowCount(), selectedRows()),
-                          seconds);
-    afterListChange(selectedRows());
+    changeRows(which, true, [seconds](auto &pictures, const auto &rows) { PicturePage::SetTimes(pictures, rows, seconds); });
 }
 
 void PictureTabsheet::setTimesAsked(PicturePage::Rows which)
@@ -1066,28 +1073,19 @@ void PictureTabsheet::setTimesAsked(PicturePage::Rows which)
     if (!isOpen())
         return;
     const int seconds = askSeconds();
-    if (seconds <= 0)
-        return;
-    PicturePage::SetTimes(show().pictures, PicturePage::RowsFor(which, InputGrid->rowCount(), selectedRows()),
-                          seconds);
-    afterListChange(selectedRows());
+    if (seconds > 0)
+        changeRows(which, false,
+                   [seconds](auto &pictures, const auto &rows) { PicturePage::SetTimes(pictures, rows, seconds); });
 }
 
 void PictureTabsheet::captionsFromNames(PicturePage::Rows which)
 {
-    if (!isOpen() || !confirm())
-        return;
-    PicturePage::CaptionsFromNames(show().pictures,
-                                   PicturePage::RowsFor(which, InputGrid->rowCount(), selectedRows()));
-    afterListChange(selectedRows());
+    changeRows(which, true, PicturePage::CaptionsFromNames);
 }
 
 void PictureTabsheet::clearCaptions(PicturePage::Rows which)
 {
-    if (!isOpen() || !confirm())
-        return;
-    PicturePage::ClearCaptions(show().pictures, PicturePage::RowsFor(which, InputGrid->rowCount(), selectedRows()));
-    afterListChange(selectedRows());
+    changeRows(which, true, PicturePage::ClearCaptions);
 }
 
 void PictureTabsheet::applyBarTransition(PicturePage::Rows which)
@@ -1096,35 +1094,25 @@ void PictureTabsheet::applyBarTransition(PicturePage::Rows which)
         return;
     if (chosenStyle() <= 0)
         chooseBarPreview(0);
-    const QString name = NameOfStyle(chosenStyle(), m_ctx.languageWord);
     if (which == PicturePage::Rows::Selected && selectedRows().empty()) {
         m_ctx.dialogs->message(PicturePage::NoSelectionMessage(m_ctx.languageWord));
         return;
     }
-    if (!confirm())
-        return;
-    PicturePage::SetTransition(show().pictures, PicturePage::RowsFor(which, InputGrid->rowCount(), selectedRows()),
-                               name);
-    afterListChange(selectedRows());
+    const QString name = NameOfStyle(chosenStyle(), m_ctx.languageWord);
+    changeRows(which, true, [&name](auto &pictures, const auto &rows) { PicturePage::SetTransition(pictures, rows, name); });
 }
 
 void PictureTabsheet::applyRandom(PicturePage::Rows which)
 {
-    if (!isOpen() || !confirm())
-        return;
-    PicturePage::SetTransition(show().pictures, PicturePage::RowsFor(which, InputGrid->rowCount(), selectedRows()),
-                               m_transitions.value(1));
-    afterListChange(selectedRows());
+    const QString name = m_transitions.value(1);
+    changeRows(which, true, [&name](auto &pictures, const auto &rows) { PicturePage::SetTransition(pictures, rows, name); });
 }
 
 void PictureTabsheet::transitionsOff()
 {
-    if (!isOpen() || !confirm())
-        return;
-    PicturePage::SetTransition(show().pictures,
-                               PicturePage::RowsFor(PicturePage::Rows::All, InputGrid->rowCount(), {}),
-                               m_transitions.value(0));
-    afterListChange(selectedRows());
+    const QString name = m_transitions.value(0);
+    changeRows(PicturePage::Rows::All, true,
+               [&name](auto &pictures, const auto &rows) { PicturePage::SetTransition(pictures, rows, name); });
 }
 
 void PictureTabsheet::applyStyleToSelected(int style)

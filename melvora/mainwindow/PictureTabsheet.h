@@ -223,6 +223,10 @@ private:
     void setPictureButtonsEnabled(bool on);
     void setSourceBusy(bool busy);
     void removeRowsOnly(const std::vector<int> &rows);
+    // Asks (when ask is set), changes the rows a menu entry names, then
+    // shows the list again with the same selection.
+    bool changeRows(PicturePage::Rows which, bool ask,
+                    const std::function<void(std::vector<PictureEntry> &, const std::vector<int> &)> &change);
     void fillCopyToMenu();
     void loadBarPictures();
 
