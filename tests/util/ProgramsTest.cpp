@@ -121,9 +121,11 @@ TEST(Programs, CreateShellLinkWritesALauncherThatStartsTheTarget)
     if (!testsupport::haveProgram("gio"))
         GTEST_SKIP() << "gio is not installed";
     ASSERT_EQ(testsupport::runProgram("gio", {"launch", file}, &out), 0) << out.constData();
-    for (int i = 0; i < 600 && !QFileInfo::exists(prog + ".ran"); ++i)
+    // The shell creates the file before pwd writes into it: wait for the line.
+    const QByteArray expected = folder.toUtf8() + "\n";
+    for (int i = 0; i < 600 && testsupport::readFile(prog + ".ran") != expected; ++i)
         QThread::msleep(50);
-    EXPECT_EQ(testsupport::readFile(prog + ".ran"), folder.toUtf8() + "\n");
+    EXPECT_EQ(testsupport::readFile(prog + ".ran"), expected);
 }
 
 TEST(Programs, CreateShellLinkForDocumentsAndBadInput)
