@@ -1019,20 +1019,21 @@ void PictureTabsheet::removeByQuality(int stars)
 
 void PictureTabsheet::MoveUpBtnClick()
 {
-    if (!isOpen())
-        return;
-    const std::vector<int> rows = selectedRows();
-    if (!rows.empty())
-        afterListChange(PictureList::MoveUp(show().pictures, rows));
+    moveSelected(PictureList::MoveUp);
 }
 
 void PictureTabsheet::MoveDownBtnClick()
+{
+    moveSelected(PictureList::MoveDown);
+}
+
+void PictureTabsheet::moveSelected(std::vector<int> (*move)(std::vector<PictureEntry> &, std::vector<int>))
 {
     if (!isOpen())
         return;
     const std::vector<int> rows = selectedRows();
     if (!rows.empty())
-        afterListChange(PictureList::MoveDown(show().pictures, rows));
+        afterListChange(move(show().pictures, rows));
 }
 
 void PictureTabsheet::moveRows(const std::vector<int> &rows, int to)

@@ -203,6 +203,8 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    // Moves the selected rows with one of the list's move rules.
+    void moveSelected(std::vector<int> (*move)(std::vector<PictureEntry> &, std::vector<int>));
     QString Translate(int number) const;
     Slideshow &show();
     ProjectStore &store();

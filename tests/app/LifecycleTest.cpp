@@ -11,6 +11,7 @@
 #include "util/IniFile.h"
 
 #include "AppFixture.h"
+#include "MainWindowFixture.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -80,48 +81,11 @@ TEST(LifecycleRules, LeavingStepOneNeedsPictures)
 
 // ---- the main window -------------------------------------------------------
 
-struct Window {
-    FreshAccount account;
-    AppContext ctx;
-    ScriptedDialogs dialogs;
-    std::unique_ptr<TMainForm> form;
-    testsupport::TempFolder pictures;
-    // What the user does in the next modal dialog.
-    std::function<void(QDialog &)> user;
+struct Window : MainWindowFixture {
+    using MainWindowFixture::MainWindowFixture;
 
-    explicit Window(const QString &locale = "de_DE", const QString &program = "Lumetra")
-    {
-        ctx.dialogs = &dialogs;
-        account.start(ctx, program, locale);
-        form = std::make_unique<TMainForm>(ctx);
-        form->endProcess = [] {};
-        life().execDialog = [this](QDialog &d) {
-            if (auto *open = qobject_cast<TOpenForm *>(&d))
-                open->refill();
-            d.setResult(QDialog::Rejected);
-            if (user)
-                user(d);
-            user = nullptr;
-            return d.result();
-        };
-        form->resize(1024, 768);
-        form->show();
-        QApplication::processEvents();
-    }
-    ~Window() { form->hide(); }
-
-    SlideshowLifecycle &life() { return form->lifecycle(); }
     QString root() const { return ctx.folders.slideshowRoot; }
 
-    void newShow(const QString &title)
-    {
-        user = [title](QDialog &d) {
-            auto &n = static_cast<TNewForm &>(d);
-            n.Edit1->setText(title);
-            n.BitBtn1->click();
-        };
-        life().New();
-    }
     void addPictures(int count)
     {
         for (int i = 0; i < count; ++i) {

@@ -20,6 +20,7 @@
 #include "util/TextFile.h"
 
 #include "AppFixture.h"
+#include "MainWindowFixture.h"
 #include "ProjectFixtures.h"
 
 #include <QAction>
@@ -116,49 +117,11 @@ bool makeHalves(const QString &path, int w, int h)
 bool reddish(QRgb c) { return qRed(c) > 180 && qBlue(c) < 90; }
 bool bluish(QRgb c) { return qBlue(c) > 180 && qRed(c) < 90; }
 
-struct Page {
-    FreshAccount account;
-    AppContext ctx;
-    ScriptedDialogs dialogs;
-    std::unique_ptr<TMainForm> form;
-    testsupport::TempFolder pictures;   // the user's picture folder
-    std::function<void(QDialog &)> user;
-
-    Page()
-    {
-        ctx.dialogs = &dialogs;
-        account.start(ctx, "Lumetra", "de_DE");
-        form = std::make_unique<TMainForm>(ctx);
-        form->endProcess = [] {};
-        life().execDialog = [this](QDialog &d) {
-            if (auto *open = qobject_cast<TOpenForm *>(&d))
-                open->refill();
-            d.setResult(QDialog::Rejected);
-            if (user)
-                user(d);
-            user = nullptr;
-            return d.result();
-        };
-        form->resize(1024, 768);
-        form->show();
-        QApplication::processEvents();
-    }
-    ~Page() { form->hide(); }
-
-    SlideshowLifecycle &life() { return form->lifecycle(); }
+struct Page : MainWindowFixture {
     PictureTabsheet &page() { return form->picturePage(); }
     Slideshow &show() { return life().show(); }
     QString folder() { return show().folder; }
 
-    void newShow(const QString &title)
-    {
-        user = [title](QDialog &d) {
-            auto &n = static_cast<TNewForm &>(d);
-            n.Edit1->setText(title);
-            n.BitBtn1->click();
-        };
-        life().New();
-    }
     // Pictures in the user's folder, named as given, w pixels wide.
     QString picture(const QString &name, int w = 640, int h = 480)
     {
