@@ -31,7 +31,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,19 +52,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QTableWidget *makeGrid(const QStringList &headers, QWidget *parent)
-{
-    auto *grid = new QTableWidget(0, int(headers.size()), parent);
-    grid->setHorizontalHeaderLabels(headers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setAlternatingRowColors(true);
-    grid->verticalHeader()->setVisible(false);
-    grid->horizontalHeader()->setStretchLastSection(true);
-    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    grid->horizontalHeader()->setSectionResizeMode(int(headers.size()) - 1, QHeaderView::Stretch);
-    return grid;
-}
 
 QLabel *wrapped(const QString &text, QWidget *parent = nullptr)
 {
