@@ -11,6 +11,7 @@
 // a transition would cost if it were left to the frame itself. The
 // reference is ffmpeg decoding and scaling the same pictures.
 
+#include "app/ProcessSetup.h"
 #include "core/PlayerFrames.h"
 #include "core/PlayerSequence.h"
 #include "render/TransitionRenderer.h"
@@ -55,8 +56,7 @@ QImage photoLike(QSize size, int seed)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    SetupProcess(ProcessKind::Headless);
     QGuiApplication app(argc, argv);
     QTextStream out(stdout);
     const int count = argc > 1 ? std::max(2, atoi(argv[1])) : 8;

@@ -3,6 +3,7 @@
 // the thumbnails are the only pixels decoded. Prints the CPU time of that
 // load beside ffmpeg decoding the same thumbnails, measured in the same run.
 
+#include "app/ProcessSetup.h"
 #include "project/ProjectStore.h"
 #include "util/JpegIO.h"
 #include "util/TextFile.h"
@@ -61,7 +62,7 @@ QByteArray makePicture(const QString &scratch)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    SetupProcess(ProcessKind::Headless);
     QGuiApplication app(argc, argv);
     QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/bench-project-XXXXXX"));
     const QString root = scratch.path() + QStringLiteral("/");

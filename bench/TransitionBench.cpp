@@ -7,6 +7,7 @@
 // slowest. Masks and maps are worked out once per size and
 // style before timing (as the first of the 20 frames of a transition does).
 
+#include "app/ProcessSetup.h"
 #include "project/TransitionCatalogue.h"
 #include "render/TransitionRenderer.h"
 #include "render/TransitionStyles.h"
@@ -50,9 +51,7 @@ double median(std::vector<double> v)
 
 int main(int argc, char **argv)
 {
-    // Text and pictures only; no screen needed.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    SetupProcess(ProcessKind::Headless);
     QGuiApplication app(argc, argv);
     QTextStream out(stdout);
     const int repeats = argc > 1 ? std::max(1, atoi(argv[1])) : 7;

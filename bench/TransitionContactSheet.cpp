@@ -4,6 +4,7 @@
 // PNG per 16 styles ("transitions-001-016.png" …), each style labelled with
 // its number and English name.
 
+#include "app/ProcessSetup.h"
 #include "project/TransitionCatalogue.h"
 #include "render/TransitionRenderer.h"
 #include "render/TransitionStyles.h"
@@ -35,9 +36,7 @@ QImage fitted(const QImage &picture, QSize size)
 
 int main(int argc, char **argv)
 {
-    // Text and pictures only; no screen needed.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    SetupProcess(ProcessKind::Headless);
     QGuiApplication app(argc, argv);
     QTextStream err(stderr);
     const QStringList args = app.arguments().mid(1);

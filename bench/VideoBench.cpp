@@ -6,6 +6,7 @@
 // the peak memory of the process; bench/video.sh sets the ffmpeg program's
 // figures beside it.
 
+#include "app/ProcessSetup.h"
 #include "production/VideoProduction.h"
 
 #include <QDir>
@@ -19,7 +20,7 @@
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    SetupProcess(ProcessKind::Headless);
     QGuiApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     QTextStream out(stdout);

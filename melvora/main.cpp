@@ -1,13 +1,11 @@
 #include "app/AppContext.h"
+#include "app/ProcessSetup.h"
 #include "mainwindow/MelvoraApplication.h"
 #include "mainwindow/Startup.h"
 
 int main(int argc, char **argv)
 {
-    // The media player uses FFmpeg; it has to be chosen before the
-    // application object exists.
-    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
-        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+    SetupProcess(ProcessKind::Gui);
     MelvoraApplication app(argc, argv);
     AppContext ctx;
     app.setErrorLog(&ctx.errorLog);

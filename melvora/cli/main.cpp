@@ -2,6 +2,7 @@
 // and for checking what the program reads and writes.
 
 #include "MakeCommand.h"
+#include "app/ProcessSetup.h"
 #include "audio/AudioInfoCommand.h"
 #include "production/MakeVideoCommand.h"
 #include "project/StoreCommands.h"
@@ -54,8 +55,7 @@ int main(int argc, char **argv)
 {
     // Frames with picture text are drawn with fonts, which need the GUI
     // application object; no window is ever shown.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    SetupProcess(ProcessKind::Headless);
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("melvora-make"));
     QTextStream out(stdout);

@@ -1,0 +1,44 @@
+#include "ProcessSetup.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QtGlobal>
+
+#include <unistd.h>
+
+namespace {
+
+void setDefault(const char *name, const QByteArray &value)
+{
+    if (qEnvironmentVariableIsEmpty(name))
+        qputenv(name, value);
+}
+
+// Qt warns on every start without a runtime folder, and the media and web
+// engines keep sockets there; a private 0700 folder under the temporary
+// folder stands in when the session has none.
+void ensureRuntimeFolder()
+{
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return;
+    const QString runtime = QDir::tempPath() + QStringLiteral("/melvora-runtime-%1").arg(getuid());
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+}
+
+} // namespace
+
+void SetupProcess(ProcessKind kind)
+{
+    // Qt would pick GStreamer where it is installed, and constructing a media
+    // player there without its plugins crashes; FFmpeg is linked anyway.
+    setDefault("QT_MEDIA_BACKEND", "ffmpeg");
+    if (kind != ProcessKind::Gui)
+        setDefault("QT_QPA_PLATFORM", "offscreen");
+    // Chromium's sandbox refuses to run as root; an ordinary user keeps it.
+    if (geteuid() == 0)
+        setDefault("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    ensureRuntimeFolder();
+}
