@@ -49,6 +49,9 @@ void ProgramSettings::read(const IniFile &ini)
     // A burner here is a device path: it is kept as written, not upper-cased.
     drive = ini.ReadString(S, QStringLiteral("Drive"));
     effectsVisible = ini.ReadBool(S, QStringLiteral("EffectsVisible"), true);
+    updateLocation = ini.ReadString(S, QStringLiteral("UpdateLocation"), DefaultUpdateLocation);
+    updatePublicKey = ini.ReadString(S, QStringLiteral("UpdatePublicKey"), DefaultUpdatePublicKey);
+    updateCAFile = ini.ReadString(S, QStringLiteral("UpdateCAFile"));
 }
 
 void ProgramSettings::write(IniFile &ini) const

@@ -32,6 +32,15 @@ struct ProgramSettings {
     QString drive;                   // burner device
     bool effectsVisible = true;      // transition bar shown
 
+    // Online update. Read when present, never written, so a later program
+    // with other defaults reaches users who never set them.
+    QString updateLocation = DefaultUpdateLocation;     // UpdateLocation: https:// address of a folder
+    QString updatePublicKey = DefaultUpdatePublicKey;   // UpdatePublicKey: base64 Ed25519 key the descriptions are signed with
+    QString updateCAFile;                               // UpdateCAFile: extra trusted CA certificates (PEM)
+
+    static inline const QString DefaultUpdateLocation = QStringLiteral("https://update.quvatek-hq.de/slideshow/");
+    static inline const QString DefaultUpdatePublicKey = QStringLiteral("PeLpT5epNppbOulsMJa0wVYTiKDwnC/ErUfRNqPsCsQ=");
+
     void read(const IniFile &ini);
     // Writes every key; `Language` is written only by the language switch.
     void write(IniFile &ini) const;

@@ -6,6 +6,7 @@
 #include "audio/AudioInfoCommand.h"
 #include "production/MakeVideoCommand.h"
 #include "project/StoreCommands.h"
+#include "update/UpdateCheckCommand.h"
 
 #include <QGuiApplication>
 
@@ -33,6 +34,12 @@ constexpr MakeCommand kCommands[] = {
      "looked up in the slideshow root; --example takes the example slideshow. Progress goes to stderr, the "
      "video's path to stdout.",
      MakeVideoCommand::run},
+    {"update-check",
+     "update-check [--edition Melvora|Lumetra] [--version TEXT] [--location URL] [--ca FILE] [--public-key BASE64]",
+     "Ask the update location whether a newer version is offered; prints the installed and the offered version. "
+     "Exit code 0: current, 1: an update is available, 2: error. Without options the edition's own settings "
+     "(ver.ini, Generator.ini) are used.",
+     UpdateCheckCommand::run},
     {nullptr, nullptr, nullptr, nullptr},
 };
 

@@ -4,6 +4,7 @@
 #include "GradientPanel.h"
 #include "PictureTabsheet.h"
 #include "ScanCommands.h"
+#include "UpdateCommands.h"
 #include "SlideshowLifecycle.h"
 #include "app/AppContext.h"
 #include "app/AppTexts.h"
@@ -135,6 +136,8 @@ TMainForm::TMainForm(AppContext &ctx, QWidget *parent)
     connectAudioPage();
     // "Scannen": the scanner choice and one scan into the open slideshow.
     new ScanCommands(*this, m_ctx);
+    // "Update": the check on request and the automatic check at start.
+    m_update = new UpdateCommands(*this, m_ctx);
 
     resize(1024, 768);
     restorePlacement();

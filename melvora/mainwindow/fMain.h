@@ -8,6 +8,7 @@
 class AppContext;
 class AudioTabsheet;
 class SlideshowLifecycle;
+class UpdateCommands;
 class MakeWindows;
 class PictureTabsheet;
 class QAction;
@@ -47,6 +48,8 @@ public:
     MakeWindows &makeWindows() { return *m_make; }
     // Step 2, the music of the open slideshow.
     AudioTabsheet &audioPage() { return *m_audioPage; }
+    // The "Update" menu and the online update behind it.
+    UpdateCommands &updateCommands() { return *m_update; }
 
     // The accounting of step 1 (picture count, show time, size estimate),
     // to be called after every change of the picture list; afterCellEdit
@@ -215,4 +218,5 @@ private:
     SlideshowLifecycle *m_lifecycle = nullptr;   // a child of this window
     AudioTabsheet *m_audioPage = nullptr;
     PictureTabsheet *m_picturePage = nullptr;
+    UpdateCommands *m_update = nullptr;
 };

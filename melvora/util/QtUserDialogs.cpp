@@ -1,6 +1,15 @@
 #include "QtUserDialogs.h"
 
 #include <QColorDialog>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -27,7 +36,56 @@ int ask(QWidget *parent, const QString &title, const QString &text, UserDialogs:
     return box.exec();
 }
 
+// A window-modal progress window; closing it counts as Cancel.
+class QtProgress : public ProgressWindow
+{
+public:
+    QtProgress(QWidget *parent, const QString &title, const QString &cancelText)
+        : m_dialog(parent)
+    {
+        m_dialog.setWindowTitle(title);
+        m_dialog.setWindowModality(Qt::WindowModal);
+        m_dialog.setMinimumWidth(460);
+        auto *v = new QVBoxLayout(&m_dialog);
+        m_labels = new QLabel;
+        m_labels->setWordWrap(true);
+        m_labels->setTextFormat(Qt::PlainText);
+        v->addWidget(m_labels);
+        m_bar = new QProgressBar;
+        v->addWidget(m_bar);
+        auto *buttons = new QDialogButtonBox;
+        QPushButton *cancel = buttons->addButton(cancelText.isEmpty() ? QDialogButtonBox::tr("Cancel") : cancelText,
+                                                 QDialogButtonBox::RejectRole);
+        QObject::connect(cancel, &QPushButton::clicked, &m_dialog, [this] { m_cancel = true; });
+        QObject::connect(&m_dialog, &QDialog::rejected, &m_dialog, [this] {
+            m_cancel = true;
+            m_dialog.show();   // stays open until the work has stopped
+        });
+        v->addWidget(buttons);
+        m_dialog.show();
+    }
+    void setLines(const QStringList &lines) override { m_labels->setText(lines.join(u'\n')); }
+    void setProgress(qint64 value, qint64 maximum) override
+    {
+        // The bar counts in thousandths, so byte counts above 2 GB fit.
+        m_bar->setRange(0, maximum > 0 ? 1000 : 0);
+        m_bar->setValue(maximum > 0 ? int(std::clamp<qint64>(value * 1000 / maximum, 0, 1000)) : 0);
+    }
+    bool takeCancelRequest() override { return std::exchange(m_cancel, false); }
+
+private:
+    QDialog m_dialog;
+    QLabel *m_labels = nullptr;
+    QProgressBar *m_bar = nullptr;
+    bool m_cancel = false;
+};
+
 } // namespace
+
+std::unique_ptr<ProgressWindow> QtUserDialogs::doOpenProgress(const QString &title, const QString &cancelText)
+{
+    return std::make_unique<QtProgress>(m_parent, titleOr(title), cancelText);
+}
 
 void QtUserDialogs::doMessage(const QString &text, const QString &title, Icon icon)
 {

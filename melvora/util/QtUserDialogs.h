@@ -26,6 +26,7 @@ protected:
     std::optional<int> doChooseColor(int initial, const QString &title) override;
     std::optional<int> doChooseItem(const QString &prompt, const QStringList &items, int current,
                                     const QString &title) override;
+    std::unique_ptr<ProgressWindow> doOpenProgress(const QString &title, const QString &cancelText) override;
 
 private:
     QString titleOr(const QString &t) const { return t.isEmpty() ? m_title : t; }

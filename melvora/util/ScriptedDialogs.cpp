@@ -132,3 +132,34 @@ std::optional<int> ScriptedDialogs::doChooseItem(const QString &prompt, const QS
     }
     return int(index);
 }
+
+class ScriptedProgress : public ProgressWindow
+{
+public:
+    explicit ScriptedProgress(ScriptedDialogs &owner) : m_owner(owner) {}
+    void setLines(const QStringList &lines) override
+    {
+        for (const QString &line : lines)
+            if (!line.isEmpty() && !m_owner.m_progressLines.contains(line))
+                m_owner.m_progressLines << line;
+    }
+    void setProgress(qint64, qint64) override { ++m_updates; }
+    bool takeCancelRequest() override
+    {
+        if (m_cancelSeen || m_owner.cancelProgressAfter < 0 || m_updates < m_owner.cancelProgressAfter)
+            return false;
+        m_cancelSeen = true;
+        return true;
+    }
+
+private:
+    ScriptedDialogs &m_owner;
+    int m_updates = 0;
+    bool m_cancelSeen = false;
+};
+
+std::unique_ptr<ProgressWindow> ScriptedDialogs::doOpenProgress(const QString &title, const QString &cancelText)
+{
+    m_shown.push_back({QStringLiteral("progress"), cancelText, title});
+    return std::make_unique<ScriptedProgress>(*this);
+}

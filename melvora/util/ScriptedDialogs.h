@@ -32,6 +32,12 @@ public:
     QString lastText() const;
     QStringList unexpected() const { return m_unexpected; }
     bool queueEmpty() const { return m_queue.empty(); }
+    // Progress windows: every distinct line they showed, in order (also kept
+    // in shown() as kind "progress" with the window's title). After
+    // cancelProgressAfter updates of the bar, the window reports one cancel
+    // request (-1: never).
+    QStringList progressLines() const { return m_progressLines; }
+    int cancelProgressAfter = -1;
     void clear();
 
 protected:
@@ -47,13 +53,16 @@ protected:
     std::optional<int> doChooseColor(int initial, const QString &title) override;
     std::optional<int> doChooseItem(const QString &prompt, const QStringList &items, int current,
                                     const QString &title) override;
+    std::unique_ptr<ProgressWindow> doOpenProgress(const QString &title, const QString &cancelText) override;
 
 private:
+    friend class ScriptedProgress;
     std::optional<QVariant> take(const QString &kind, const QString &text, const QString &title);
 
     std::deque<QVariant> m_queue;
     std::vector<Shown> m_shown;
     QStringList m_unexpected;
+    QStringList m_progressLines;
 };
 
 Q_DECLARE_METATYPE(UserDialogs::Answer)

@@ -3,7 +3,24 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
+
+// A window that shows how far long work has come, with a Cancel button. The
+// caller keeps the event loop running and updates it; it closes when the
+// object is destroyed.
+class ProgressWindow
+{
+public:
+    virtual ~ProgressWindow() = default;
+    // The text lines above the bar, top to bottom.
+    virtual void setLines(const QStringList &lines) = 0;
+    // value of maximum; a maximum of 0 shows a busy bar.
+    virtual void setProgress(qint64 value, qint64 maximum) = 0;
+    // True once the user asked to cancel; asking clears it, so a cancel the
+    // user took back (after a question) is not seen again.
+    virtual bool takeCancelRequest() = 0;
+};
 
 // Every question the program puts to the user goes through this interface:
 // message boxes, yes/no and OK/Cancel questions, text input, file, folder
@@ -45,6 +62,9 @@ public:
     std::optional<int> chooseItem(const QString &prompt, const QStringList &items, int current = 0,
                                   const QString &title = {})
     { return doChooseItem(prompt, items, current, title); }
+    // A progress window (see ProgressWindow); never null.
+    std::unique_ptr<ProgressWindow> openProgress(const QString &title, const QString &cancelText)
+    { return doOpenProgress(title, cancelText); }
 
 protected:
     virtual void doMessage(const QString &text, const QString &title, Icon icon) = 0;
@@ -61,4 +81,6 @@ protected:
     virtual std::optional<int> doChooseItem(const QString &prompt, const QStringList &items, int current,
                                             const QString &title)
     { return std::nullopt; }
+    // A dialog layer without progress windows shows nothing and never cancels.
+    virtual std::unique_ptr<ProgressWindow> doOpenProgress(const QString &title, const QString &cancelText);
 };
