@@ -82,5 +82,13 @@ protected:
                                             const QString &title)
     { return std::nullopt; }
     // A dialog layer without progress windows shows nothing and never cancels.
-    virtual std::unique_ptr<ProgressWindow> doOpenProgress(const QString &title, const QString &cancelText);
+    virtual std::unique_ptr<ProgressWindow> doOpenProgress(const QString &title, const QString &cancelText)
+    {
+        struct Silent : ProgressWindow {
+            void setLines(const QStringList &) override {}
+            void setProgress(qint64, qint64) override {}
+            bool takeCancelRequest() override { return false; }
+        };
+        return std::make_unique<Silent>();
+    }
 };
