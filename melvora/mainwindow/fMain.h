@@ -9,6 +9,7 @@ class AppContext;
 class AudioTabsheet;
 class SlideshowLifecycle;
 class MakeWindows;
+class TExportForm;
 class PictureTabsheet;
 class QAction;
 class QButtonGroup;
@@ -47,6 +48,8 @@ public:
     MakeWindows &makeWindows() { return *m_make; }
     // Step 2, the music of the open slideshow.
     AudioTabsheet &audioPage() { return *m_audioPage; }
+    // The slideshow chooser of the CD-ROM package and the screensaver.
+    TExportForm &exportForm() { return *m_exportForm; }
 
     // The accounting of step 1 (picture count, show time, size estimate),
     // to be called after every change of the picture list; afterCellEdit
@@ -215,4 +218,5 @@ private:
     SlideshowLifecycle *m_lifecycle = nullptr;   // a child of this window
     AudioTabsheet *m_audioPage = nullptr;
     PictureTabsheet *m_picturePage = nullptr;
+    TExportForm *m_exportForm = nullptr;
 };
