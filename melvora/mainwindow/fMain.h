@@ -10,6 +10,7 @@ class AudioTabsheet;
 class SlideshowLifecycle;
 class UpdateCommands;
 class MakeWindows;
+class TExportForm;
 class PictureTabsheet;
 class QAction;
 class QButtonGroup;
@@ -50,6 +51,8 @@ public:
     AudioTabsheet &audioPage() { return *m_audioPage; }
     // The "Update" menu and the online update behind it.
     UpdateCommands &updateCommands() { return *m_update; }
+    // The slideshow chooser of the CD-ROM package and the screensaver.
+    TExportForm &exportForm() { return *m_exportForm; }
 
     // The accounting of step 1 (picture count, show time, size estimate),
     // to be called after every change of the picture list; afterCellEdit
@@ -219,4 +222,5 @@ private:
     AudioTabsheet *m_audioPage = nullptr;
     PictureTabsheet *m_picturePage = nullptr;
     UpdateCommands *m_update = nullptr;
+    TExportForm *m_exportForm = nullptr;
 };
