@@ -9,6 +9,8 @@ class AppContext;
 class AudioTabsheet;
 class SlideshowLifecycle;
 class MakeWindows;
+class TBildModulForm;
+struct EditorSettings;
 class PictureTabsheet;
 class QAction;
 class QButtonGroup;
@@ -56,6 +58,12 @@ public:
     std::vector<int> UpdateShowLength(bool afterCellEdit = false);
     // Step 1: the picture list page.
     PictureTabsheet &picturePage() { return *m_picturePage; }
+    // The picture editor, made on first use and kept; and what the main
+    // window hands it (caption, colours, edition, language).
+    TBildModulForm &editorWindow();
+    EditorSettings editorSettings(const QString &picturePath) const;
+    // "Bildbearbeitung starten": the free-standing picture editor.
+    void openEditorWindow();
 
     // Shows the step pages instead of the welcome panel and enables the
     // slideshow menus; done once a slideshow is open.
@@ -215,4 +223,5 @@ private:
     SlideshowLifecycle *m_lifecycle = nullptr;   // a child of this window
     AudioTabsheet *m_audioPage = nullptr;
     PictureTabsheet *m_picturePage = nullptr;
+    TBildModulForm *m_editor = nullptr;          // a child window of this one
 };
