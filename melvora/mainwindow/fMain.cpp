@@ -14,6 +14,7 @@
 #include "production/DVDWizardForm.h"
 #include "production/MakeWindows.h"
 #include "project/TransitionCatalogue.h"
+#include "project/fExport.h"
 #include "util/QVT_Programs.h"
 #include "util/QVT_System.h"
 #include "util/QVT_WindowPos.h"
@@ -123,6 +124,8 @@ TMainForm::TMainForm(AppContext &ctx, QWidget *parent)
     m_picturePage->attach(*m_lifecycle);
     // Step 4 opens the make wizard and its production windows.
     m_make = new MakeWindows(m_ctx, this);
+    m_exportForm = new TExportForm(m_ctx, this);
+    m_make->exportForm = m_exportForm;
     m_make->goToPage = [this](int page) { SlideshowPageControl->setCurrentIndex(page); };
     m_make->powerAction = [this] { return ChkShutPC->isChecked() ? qMax(0, ShutdownGroupBox->checkedId()) : -1; };
     m_make->productionArea = [this] {

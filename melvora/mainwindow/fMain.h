@@ -11,6 +11,7 @@ class SlideshowLifecycle;
 class MakeWindows;
 class TBildModulForm;
 struct EditorSettings;
+class TExportForm;
 class PictureTabsheet;
 class QAction;
 class QButtonGroup;
@@ -49,6 +50,8 @@ public:
     MakeWindows &makeWindows() { return *m_make; }
     // Step 2, the music of the open slideshow.
     AudioTabsheet &audioPage() { return *m_audioPage; }
+    // The slideshow chooser of the CD-ROM package and the screensaver.
+    TExportForm &exportForm() { return *m_exportForm; }
 
     // The accounting of step 1 (picture count, show time, size estimate),
     // to be called after every change of the picture list; afterCellEdit
@@ -224,4 +227,5 @@ private:
     AudioTabsheet *m_audioPage = nullptr;
     PictureTabsheet *m_picturePage = nullptr;
     TBildModulForm *m_editor = nullptr;          // a child window of this one
+    TExportForm *m_exportForm = nullptr;
 };

@@ -14,6 +14,7 @@ class DVDWizardForm;
 class FVideoPreview;
 class MakeWizzard;
 class QWidget;
+class TExportForm;
 class UVideoSelect;
 
 // The windows of step 4, made once and reused: the make wizard, the video
@@ -43,6 +44,9 @@ public:
     // The screen area of the main window's step 4, where the production
     // window is shown.
     std::function<QRect()> productionArea;
+    // The slideshow chooser (made by the main window) for the CD-ROM
+    // package and the screensaver.
+    TExportForm *exportForm = nullptr;
 
     MakeWizzard &wizard() { return *m_wizard; }
     UVideoSelect &videoSelect() { return *m_select; }
