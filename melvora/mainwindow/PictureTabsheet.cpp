@@ -9,6 +9,7 @@
 #include "fMain.h"
 #include "app/AppContext.h"
 #include "app/AppTexts.h"
+#include "editor/fBildModul.h"
 #include "project/AppStoreContext.h"
 #include "project/ProjectFiles.h"
 #include "project/ProjectList.h"
@@ -260,6 +261,7 @@ QWidget *PictureTabsheet::buildPreviewSide()
     v->addWidget(BtnZwischentitel);
     BildbearbeitungBitBtn = button(QStringLiteral("BildbearbeitungBitBtn"), Translate(7006));
     BildbearbeitungBitBtn->setEnabled(false);
+    connect(BildbearbeitungBitBtn, &QPushButton::clicked, this, &PictureTabsheet::editCurrentPicture);
     v->addWidget(BildbearbeitungBitBtn);
     PrintBitBtn = button(QStringLiteral("PrintBitBtn"), Translate(7137));
     auto *print = new QMenu(PrintBitBtn);
@@ -713,6 +715,32 @@ void PictureTabsheet::setPictureButtonsEnabled(bool on)
 {
     for (QToolButton *b : {BtnBildLinks, BtnBildRechts, BtNBildDrehen, BtnHorzSpiegeln, BtnVertSpiegeln})
         b->setEnabled(on);
+    BildbearbeitungBitBtn->setEnabled(on);
+}
+
+bool PictureTabsheet::editCurrentPicture()
+{
+    if (!isOpen() || m_current < 0 || m_current >= int(show().pictures.size()) || !BildbearbeitungBitBtn->isEnabled())
+        return false;
+    m_form.closeBalloon();
+    m_previewTimer.stop();
+    const QString path = PictureList::FileOfRow(show().pictures[size_t(m_current)]);
+    if (!m_form.editorWindow().EditPicture(m_form.editorSettings(path)))
+        return false;
+    // The row of that file becomes current and shows the edited picture;
+    // its transition starts again from the random entry.
+    int row = -1;
+    for (int r = 0; r < int(show().pictures.size()) && row < 0; ++r)
+        if (PictureList::FileOfRow(show().pictures[size_t(r)]) == path)
+            row = r;
+    if (row < 0 || !PictureList::RefreshAfterEdit(show(), row, m_transitions.value(1)))
+        return false;
+    refreshRow(row);
+    selectRows({row});
+    m_current = row;
+    setModified();
+    showPreview();
+    return true;
 }
 
 void PictureTabsheet::showPreview()
@@ -945,9 +973,11 @@ bool PictureTabsheet::eventFilter(QObject *watched, QEvent *event)
             }
         }
     } else if ((watched == LEADImage2 || watched == PicShow1X) && event->type() == QEvent::MouseButtonDblClick) {
-        // The picture editor is not part of this program yet; the click still counts as a change.
-        if (m_life && !show().pictures.empty())
+        if (m_life && !show().pictures.empty()) {
             setModified();
+            if (BildbearbeitungBitBtn->isEnabled())
+                editCurrentPicture();
+        }
         return true;
     }
     return QWidget::eventFilter(watched, event);

@@ -117,6 +117,9 @@ public:
     bool turnPicture(PictureList::Turn turn);
     // The rotate or mirror command of the main window's button of that name.
     bool runPictureCommand(const QString &controlName);
+    // "Bildbearbeitung" (button, F5, double-click on the preview): the
+    // current picture in the picture editor; true when it came back changed.
+    bool editCurrentPicture();
 
     // ---- context menu ----
     void selectAll();

@@ -9,6 +9,7 @@
 #include "app/AppContext.h"
 #include "app/AppTexts.h"
 #include "app/InstallTemplates.h"
+#include "editor/fBildModul.h"
 #include "production/PcSlideshow.h"
 #include "production/DVDForm.h"
 #include "production/DVDWizardForm.h"
@@ -148,6 +149,39 @@ TMainForm::TMainForm(AppContext &ctx, QWidget *parent)
 
 TMainForm::~TMainForm() = default;
 
+TBildModulForm &TMainForm::editorWindow()
+{
+    if (!m_editor)
+        m_editor = new TBildModulForm(m_ctx, this);
+    return *m_editor;
+}
+
+EditorSettings TMainForm::editorSettings(const QString &picturePath) const
+{
+    EditorSettings s;
+    s.picturePath = picturePath;
+    s.windowCaption = m_ctx.branding.productName;
+    s.returnButtonCaption = Translate(3010);
+    s.programName = m_ctx.programFileName;
+    s.logoPicture = m_ctx.branding.programPicture;
+    s.dialogHeaderPicture = m_ctx.branding.headerPicture;
+    s.languageNumber = Language::index(m_ctx.languageWord);
+    // The Lumetra edition gets the reduced tool set; the Melvora edition
+    // the full one without the editor's own file handling.
+    s.compactLayout = !m_ctx.melvoraEdition;
+    s.hideFileMenu = m_ctx.melvoraEdition;
+    s.colouredLayout = true;
+    s.gradientStartColour = m_ctx.colors.startColor;
+    s.gradientEndColour = m_ctx.colors.endColor;
+    return s;
+}
+
+void TMainForm::openEditorWindow()
+{
+    closeBalloon();
+    editorWindow().OpenEditorWindow(editorSettings(QString()));
+}
+
 QString TMainForm::Translate(int number) const
 {
     return m_ctx.Translate(number);
@@ -175,7 +209,8 @@ void TMainForm::buildMenus()
     Programmbeenden1->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
     connect(Programmbeenden1, &QAction::triggered, this, &QWidget::close);
 
-    Bildbearbeitungstarten1 = later(bar->addAction(Translate(7006)));
+    Bildbearbeitungstarten1 = bar->addAction(Translate(7006));
+    connect(Bildbearbeitungstarten1, &QAction::triggered, this, &TMainForm::openEditorWindow);
     Druckstudio1 = later(bar->addAction(Translate(7007)));
 
     Language1 = bar->addMenu(QStringLiteral("Language"));
@@ -273,6 +308,8 @@ void TMainForm::buildStartPanel()
     Delete1BitBtn = button(QStringLiteral("Delete1BitBtn"), Translate(7003));
     NewBitBtn = button(QStringLiteral("NewBitBtn"), Translate(7002));
     btnKorvana = button(QStringLiteral("btnKorvana"), Translate(7021));
+    btnKorvana->setEnabled(true);
+    connect(btnKorvana, &QPushButton::clicked, this, &TMainForm::openEditorWindow);
     BeispielBitBtn = new QPushButton;
     BeispielBitBtn->setVisible(false);
 
@@ -841,6 +878,10 @@ void TMainForm::keyPressEvent(QKeyEvent *event)
     case Qt::Key_F10:
         if (stepPagesShown() && page <= 2)
             goToPage(page + 1);
+        return;
+    case Qt::Key_F5:
+        if (stepPagesShown() && page == 0)
+            m_picturePage->editCurrentPicture();
         return;
     default:
         QMainWindow::keyPressEvent(event);

@@ -10,6 +10,8 @@ class AudioTabsheet;
 class SlideshowLifecycle;
 class UpdateCommands;
 class MakeWindows;
+class TBildModulForm;
+struct EditorSettings;
 class TExportForm;
 class PictureTabsheet;
 class QAction;
@@ -62,6 +64,12 @@ public:
     std::vector<int> UpdateShowLength(bool afterCellEdit = false);
     // Step 1: the picture list page.
     PictureTabsheet &picturePage() { return *m_picturePage; }
+    // The picture editor, made on first use and kept; and what the main
+    // window hands it (caption, colours, edition, language).
+    TBildModulForm &editorWindow();
+    EditorSettings editorSettings(const QString &picturePath) const;
+    // "Bildbearbeitung starten": the free-standing picture editor.
+    void openEditorWindow();
 
     // Shows the step pages instead of the welcome panel and enables the
     // slideshow menus; done once a slideshow is open.
@@ -222,5 +230,6 @@ private:
     AudioTabsheet *m_audioPage = nullptr;
     PictureTabsheet *m_picturePage = nullptr;
     UpdateCommands *m_update = nullptr;
+    TBildModulForm *m_editor = nullptr;          // a child window of this one
     TExportForm *m_exportForm = nullptr;
 };

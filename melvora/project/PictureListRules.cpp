@@ -259,6 +259,20 @@ QString FileOfRow(const PictureEntry &entry)
     return mark >= 0 ? entry.GPath.mid(mark + 1) : entry.GPath;
 }
 
+namespace {
+
+// Thumbnail, display name and dates of a row from its (new) picture file.
+void refreshFromFile(PictureEntry &e, const QString &path, const QImage &picture)
+{
+    Thumbnail::write(path, picture);
+    e.GThumb = Thumbnail::load(path, nullptr);
+    e.GFilename = PictureInfo::displayName(QFileInfo(path).fileName());
+    e.GDate = PictureInfo::pictureDate(path);
+    e.GFileDate = PictureInfo::fileDate(path);
+}
+
+} // namespace
+
 bool TurnPicture(Slideshow &show, int row, Turn turn, const QString &undoPath, QString *error)
 {
     auto fail = [error](const QString &why) {
@@ -300,12 +314,24 @@ bool TurnPicture(Slideshow &show, int row, Turn turn, const QString &undoPath, Q
     if (!TextFile::writeAtomic(path, jpeg))
         return fail(QStringLiteral("the picture could not be written: ") + path);
 
-    Thumbnail::write(path, out);
-    e.GThumb = Thumbnail::load(path, nullptr);
-    e.GFilename = PictureInfo::displayName(QFileInfo(path).fileName());
-    e.GDate = PictureInfo::pictureDate(path);
-    e.GFileDate = PictureInfo::fileDate(path);
+    refreshFromFile(e, path, out);
     e.GQuality = PictureInfo::qualityOfLoaded(out.size());
+    show.modified = true;
+    return true;
+}
+
+bool RefreshAfterEdit(Slideshow &show, int row, const QString &transition)
+{
+    if (row < 0 || row >= int(show.pictures.size()))
+        return false;
+    PictureEntry &e = show.pictures[size_t(row)];
+    const QString path = FileOfRow(e);
+    const QImage picture = Thumbnail::decodeSmall(path);
+    if (picture.isNull())
+        return false;
+    refreshFromFile(e, path, picture);
+    e.GQuality = PictureInfo::qualityOfAdded(PictureInfo::sizeOf(path));
+    e.GEffect = transition;
     show.modified = true;
     return true;
 }

@@ -79,4 +79,10 @@ enum class Turn { Right, Left, Half, MirrorLeftRight, MirrorTopBottom };
 // time and transition. On failure nothing changes and error says why.
 bool TurnPicture(Slideshow &show, int row, Turn turn, const QString &undoPath, QString *error);
 
+// After the picture editor wrote row's picture file anew: thumbnail, name,
+// dates and quality (width rule) from the file, transition := transition
+// (the list's random entry); caption and time stay. False when the file
+// does not load (the row is then left as it was).
+bool RefreshAfterEdit(Slideshow &show, int row, const QString &transition);
+
 } // namespace PictureList

@@ -568,7 +568,7 @@ TEST(PictureTabsheet, ExampleSlideshowOpensWithItsFirstPictureAndCopiesToAnother
     EXPECT_EQ(p.TextEdit->text(), "Morgens am Bootssteg");
     EXPECT_EQ(p.InputGrid->item(0, PictureTabsheet::ColFilename)->text(), "Bootssteg");
     EXPECT_TRUE(p.BtnBildLinks->isEnabled());
-    EXPECT_FALSE(p.BildbearbeitungBitBtn->isEnabled());
+    EXPECT_TRUE(p.BildbearbeitungBitBtn->isEnabled());
 
     // Copy two pictures into the other slideshow, which becomes the open one.
     p.editCell(1, PictureTabsheet::ColTime, "6");

@@ -1,0 +1,716 @@
+#include "TzelPaintFX.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <numbers>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+inline int clamp255(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
+
+// Below this many pixels a second thread costs more than it saves.
+constexpr qint64 kParallelPixels = 1 << 16;
+
+int workerCount(qint64 pixels)
+{
+    if (pixels < kParallelPixels)
+        return 1;
+    const unsigned n = std::thread::hardware_concurrency();
+    return int(std::clamp(n, 1u, 8u));
+}
+
+// Runs fn(firstRow, endRow) over [0, rows) in equal bands, one per core.
+void forRowBands(int rows, qint64 pixels, const std::function<void(int, int)> &fn)
+{
+    const int n = std::min(workerCount(pixels), std::max(rows, 1));
+    if (n <= 1) {
+        fn(0, rows);
+        return;
+    }
+    std::vector<std::thread> threads;
+    threads.reserve(size_t(n - 1));
+    for (int i = 1; i < n; ++i)
+        threads.emplace_back(fn, rows * i / n, rows * (i + 1) / n);
+    fn(0, rows / n);
+    for (auto &t : threads)
+        t.join();
+}
+
+// Applies one lookup table per channel to every pixel (blue, green, red).
+void applyTables(QImage &img, const std::uint8_t *tb, const std::uint8_t *tg, const std::uint8_t *tr)
+{
+    const int w = img.width();
+    forRowBands(img.height(), qint64(w) * img.height(), [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            std::uint8_t *p = img.scanLine(y);
+            for (int x = 0; x < w; ++x, p += 3) {
+                p[0] = tb[p[0]];
+                p[1] = tg[p[1]];
+                p[2] = tr[p[2]];
+            }
+        }
+    });
+}
+
+int brightnessOf(int x, int b) { return clamp255(x + b * (255 - x) / 255); }
+int contrastOf(int x, int k)
+{
+    const int d = (std::abs(127 - x) * k) / 255;
+    return x > 127 ? clamp255(x + d) : clamp255(x - d);
+}
+
+// splitmix64: small, fast, and good enough for picture noise.
+struct Random {
+    std::uint64_t state;
+    std::uint64_t next()
+    {
+        std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    // Uniform in 0 ... n - 1; 0 when n is 0.
+    int below(int n) { return n <= 0 ? 0 : int(next() % std::uint64_t(n)); }
+};
+
+// One row's random stream, independent of how rows are split over threads.
+Random rowRandom(std::uint64_t seed, int y) { return Random{seed * 0x100000001B3ull + std::uint64_t(y) * 0x9E3779B97F4A7C15ull}; }
+
+// Bilinear sampling with the wrap-around of twist and fish-eye.
+void sampleBilinear(const QImage &img, double sx, double sy, std::uint8_t *out)
+{
+    const int w = img.width(), h = img.height();
+    int tx = int(std::trunc(sx)), ty = int(std::trunc(sy));
+    const double fx = std::fabs(sx - tx), fy = std::fabs(sy - ty);
+    double wx0 = 1 - fx, wx1 = fx, wy0 = 1 - fy, wy1 = fy;
+    if (sx < 0)
+        std::swap(wx0, wx1);
+    if (sy < 0)
+        std::swap(wy0, wy1);
+    if (tx < 0)
+        tx = w - ((-tx) % w) - 1;
+    else if (tx > w - 1)
+        tx %= w;
+    if (ty < 0)
+        ty = h - ((-ty) % h) - 1;
+    else if (ty > h - 1)
+        ty %= h;
+    const int tx1 = tx + 1 >= w ? w - tx - 1 : tx + 1;
+    const int ty1 = ty + 1 >= h ? h - ty - 1 : ty + 1;
+    const std::uint8_t *r0 = img.constScanLine(ty);
+    const std::uint8_t *r1 = img.constScanLine(ty1);
+    const std::uint8_t *p00 = r0 + 3 * tx, *p10 = r0 + 3 * tx1, *p01 = r1 + 3 * tx, *p11 = r1 + 3 * tx1;
+    const double w00 = wx0 * wy0, w10 = wx1 * wy0, w01 = wx0 * wy1, w11 = wx1 * wy1;
+    for (int c = 0; c < 3; ++c)
+        out[c] = std::uint8_t(clamp255(TzelPaintFX::rnd(w00 * p00[c] + w10 * p10[c] + w01 * p01[c] + w11 * p11[c])));
+}
+
+} // namespace
+
+int TzelPaintFX::rnd(double x)
+{
+    return int(std::nearbyint(x));   // the default rounding mode: halves to even
+}
+
+QImage TzelPaintFX::toWorkFormat(const QImage &picture)
+{
+    if (picture.format() == kFormat)
+        return picture;
+    if (picture.hasAlphaChannel()) {
+        QImage white(picture.size(), QImage::Format_RGB32);
+        white.fill(Qt::white);
+        QPainter p(&white);
+        p.drawImage(0, 0, picture);
+        p.end();
+        return white.convertToFormat(kFormat);
+    }
+    return picture.convertToFormat(kFormat);
+}
+
+const std::array<std::uint8_t, 256> &TzelPaintFX::lightTable()
+{
+    static const std::array<std::uint8_t, 256> table = [] {
+        std::array<std::uint8_t, 256> t{};
+        for (int i = 0; i < 256; ++i)
+            t[size_t(i)] = std::uint8_t(clamp255(rnd(std::sin(i / 255.0 * kPi / 2) * 255)));
+        return t;
+    }();
+    return table;
+}
+
+void TzelPaintFX::Brightness(QImage &img, int b)
+{
+    std::uint8_t t[256];
+    for (int x = 0; x < 256; ++x)
+        t[x] = std::uint8_t(brightnessOf(x, b));
+    applyTables(img, t, t, t);
+}
+
+void TzelPaintFX::Contrast(QImage &img, int k)
+{
+    std::uint8_t t[256];
+    for (int x = 0; x < 256; ++x)
+        t[x] = std::uint8_t(contrastOf(x, k));
+    applyTables(img, t, t, t);
+}
+
+void TzelPaintFX::Saturation(QImage &img, int c)
+{
+    BrightnessColorContrast(img, 0, c, 0);
+}
+
+void TzelPaintFX::BrightnessColorContrast(QImage &img, int b, int c, int k)
+{
+    std::uint8_t bt[256], kt[256];
+    for (int x = 0; x < 256; ++x) {
+        bt[x] = std::uint8_t(brightnessOf(x, b));
+        kt[x] = std::uint8_t(contrastOf(x, k));
+    }
+    const int w = img.width();
+    forRowBands(img.height(), qint64(w) * img.height(), [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            std::uint8_t *p = img.scanLine(y);
+            for (int x = 0; x < w; ++x, p += 3) {
+                const int bl = bt[p[0]], gr = bt[p[1]], rd = bt[p[2]];
+                const int g = (bl + gr + rd) / 3;
+                p[0] = kt[clamp255(g + c * (bl - g) / 255)];
+                p[1] = kt[clamp255(g + c * (gr - g) / 255)];
+                p[2] = kt[clamp255(g + c * (rd - g) / 255)];
+            }
+        }
+    });
+}
+
+void TzelPaintFX::LightTable(QImage &img, int passes)
+{
+    // v passes through one table are one pass through the table composed
+    // v times.
+    std::uint8_t t[256];
+    for (int x = 0; x < 256; ++x) {
+        int v = x;
+        for (int i = 0; i < passes; ++i)
+            v = lightTable()[size_t(v)];
+        t[x] = std::uint8_t(v);
+    }
+    applyTables(img, t, t, t);
+}
+
+void TzelPaintFX::Emboss(QImage &img)
+{
+    const int w = img.width(), h = img.height();
+    if (w < 4 || h < 2)
+        return;
+    // Row y reads row y + 1 before that row is changed. Bands are worked in
+    // parallel, so the first row of each following band is kept aside.
+    const int bands = std::min(workerCount(qint64(w) * h), h - 1);
+    std::vector<int> bandStart;
+    for (int i = 0; i <= bands; ++i)
+        bandStart.push_back((h - 1) * i / bands);
+    std::vector<QByteArray> nextRow(static_cast<size_t>(bands));
+    for (int i = 0; i < bands; ++i)
+        nextRow[size_t(i)] = QByteArray(reinterpret_cast<const char *>(img.constScanLine(bandStart[size_t(i) + 1])), w * 3);
+    auto work = [&](int band) {
+        for (int y = bandStart[size_t(band)]; y < bandStart[size_t(band) + 1]; ++y) {
+            std::uint8_t *p = img.scanLine(y);
+            const std::uint8_t *below = y + 1 == bandStart[size_t(band) + 1]
+                ? reinterpret_cast<const std::uint8_t *>(nextRow[size_t(band)].constData())
+                : img.constScanLine(y + 1);
+            for (int x = 0; x <= w - 4; ++x)
+                for (int c = 0; c < 3; ++c)
+                    p[3 * x + c] = std::uint8_t(((255 - below[3 * (x + 3) + c]) + p[3 * x + c]) >> 1);
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int i = 1; i < bands; ++i)
+        threads.emplace_back(work, i);
+    work(0);
+    for (auto &t : threads)
+        t.join();
+}
+
+void TzelPaintFX::Skew(QImage &img, int v, QRgb background)
+{
+    const int w = img.width(), h = img.height();
+    if (w < 1 || h < 1)
+        return;
+    const double s = v / 100.0;
+    const double factor = w / (s * h + w);
+    QImage out(img.size(), kFormat);
+    const std::uint8_t bg[3] = {std::uint8_t(qBlue(background)), std::uint8_t(qGreen(background)),
+                                std::uint8_t(qRed(background))};
+    forRowBands(h, qint64(w) * h, [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            std::uint8_t *d = out.scanLine(y);
+            for (int x = 0; x < w; ++x)
+                std::memcpy(d + 3 * x, bg, 3);
+            const std::uint8_t *src = img.constScanLine(y);
+            const int shift = rnd(s * y);
+            for (int x = 0; x < w; ++x) {
+                const int to = std::clamp(rnd(factor * (shift + x)), 0, w - 1);
+                std::memcpy(d + 3 * to, src + 3 * x, 3);
+            }
+        }
+    });
+    img = out;
+}
+
+void TzelPaintFX::Plasma(QImage &img, int v)
+{
+    const int w = img.width(), h = img.height();
+    const int c = std::max(v, 5);
+    const double a = 10;
+    int dx[256], dy[256];
+    for (int i = 0; i < 256; ++i) {
+        dx[i] = rnd(-c * std::sin(i / a));
+        dy[i] = rnd(c * std::cos(i / a));
+    }
+    const QImage copy = img.copy();
+    forRowBands(h, qint64(w) * h, [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            std::uint8_t *p = img.scanLine(y);
+            const std::uint8_t *orig = copy.constScanLine(y);
+            for (int x = 0; x < w; ++x) {
+                const int b = orig[3 * x];
+                const int x2 = x + dx[b], y2 = y + dy[b];
+                if (x2 >= 0 && x2 < w && y2 >= 0 && y2 < h)
+                    std::memcpy(p + 3 * x, copy.constScanLine(y2) + 3 * x2, 3);
+            }
+        }
+    });
+}
+
+void TzelPaintFX::Solarize(QImage &img, int v)
+{
+    const int w = img.width();
+    forRowBands(img.height(), qint64(w) * img.height(), [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            std::uint8_t *p = img.scanLine(y);
+            for (int x = 0; x < w; ++x, p += 3)
+                if ((p[0] + p[1] + p[2]) / 3 > v) {
+                    p[0] = std::uint8_t(255 - p[0]);
+                    p[1] = std::uint8_t(255 - p[1]);
+                    p[2] = std::uint8_t(255 - p[2]);
+                }
+        }
+    });
+}
+
+void TzelPaintFX::Posterize(QImage &img, int v)
+{
+    if (v <= 0)
+        return;
+    std::uint8_t t[256];
+    for (int x = 0; x < 256; ++x)
+        t[x] = std::uint8_t(std::min(255, v * rnd(double(x) / v)));
+    applyTables(img, t, t, t);
+}
+
+namespace {
+
+// One row of SplitBlur; rows above y are already blurred, rows below not.
+void splitBlurRow(QImage &img, int y, int d)
+{
+    const int w = img.width(), h = img.height();
+    const int up = std::clamp(y - d < 0 ? y : y - d, 0, h - 1);
+    const int down = std::clamp(y + d >= h ? h - y : y + d, 0, h - 1);
+    std::uint8_t *p = img.scanLine(y);
+    const std::uint8_t *ru = img.constScanLine(up);
+    const std::uint8_t *rd = img.constScanLine(down);
+    for (int x = 0; x < w; ++x) {
+        const int l = std::clamp(x - d < 0 ? x : x - d, 0, w - 1);
+        const int r = std::clamp(x + d >= w ? w - x : x + d, 0, w - 1);
+        for (int c = 0; c < 3; ++c)
+            p[3 * x + c] = std::uint8_t((ru[3 * l + c] + rd[3 * l + c] + ru[3 * r + c] + rd[3 * r + c]) >> 2);
+    }
+}
+
+} // namespace
+
+void TzelPaintFX::SplitBlur(QImage &img, int d)
+{
+    const int w = img.width(), h = img.height();
+    if (w < 1 || h < 1 || d < 0)
+        return;
+    const int workers = workerCount(qint64(w) * h);
+    // A row reads the row d above (finished) and the row d below (not yet
+    // started); near the bottom edge it reads a row near the top. So row y
+    // may run as soon as row y - d is finished, which lets d rows run side
+    // by side with the same result as one pass from the top.
+    if (workers <= 1 || d < 1 || h < 4 * d + 4) {
+        for (int y = 0; y < h; ++y)
+            splitBlurRow(img, y, d);
+        return;
+    }
+    std::vector<std::atomic<bool>> done(static_cast<size_t>(h));
+    for (auto &f : done)
+        f.store(false, std::memory_order_relaxed);
+    std::atomic<int> nextRow{0};
+    auto work = [&] {
+        for (;;) {
+            const int y = nextRow.fetch_add(1);
+            if (y >= h)
+                return;
+            if (y >= d)
+                while (!done[size_t(y - d)].load(std::memory_order_acquire))
+                    std::this_thread::yield();
+            if (y + d >= h)   // reads row h - y near the top: finished long ago, but be sure
+                while (!done[size_t(h - y)].load(std::memory_order_acquire))
+                    std::this_thread::yield();
+            splitBlurRow(img, y, d);
+            done[size_t(y)].store(true, std::memory_order_release);
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int i = 1; i < std::min(workers, d); ++i)
+        threads.emplace_back(work);
+    work();
+    for (auto &t : threads)
+        t.join();
+}
+
+void TzelPaintFX::Blur(QImage &img, int v)
+{
+    for (int i = 0; i <= v; ++i)
+        SplitBlur(img, 3);
+}
+
+namespace {
+
+// Adds r - v div 2 with r random in 0 ... v - 1, drawn per channel or once
+// per pixel for all three.
+void addNoise(QImage &img, int v, std::uint64_t seed, bool perChannel)
+{
+    const int w = img.width();
+    const int half = v / 2;
+    forRowBands(img.height(), qint64(w) * img.height(), [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            Random rng = rowRandom(seed, y);
+            std::uint8_t *p = img.scanLine(y);
+            for (int x = 0; x < w; ++x, p += 3) {
+                int r = rng.below(v) - half;
+                for (int c = 0; c < 3; ++c) {
+                    if (perChannel && c > 0)
+                        r = rng.below(v) - half;
+                    p[c] = std::uint8_t(clamp255(p[c] + r));
+                }
+            }
+        }
+    });
+}
+
+} // namespace
+
+void TzelPaintFX::ColorNoise(QImage &img, int v, std::uint64_t seed)
+{
+    addNoise(img, v, seed, true);
+}
+
+void TzelPaintFX::GreyNoise(QImage &img, int v, std::uint64_t seed)
+{
+    addNoise(img, v, seed, false);
+}
+
+void TzelPaintFX::SeamlessEdges(QImage &img, int v)
+{
+    const int w = img.width(), h = img.height();
+    if (v <= 0 || w < 1 || h < 1)
+        return;
+    const int rowStep = h / v, colStep = w / v;
+    std::memcpy(img.scanLine(0), img.constScanLine(h - 1), size_t(w) * 3);
+    if (rowStep >= 2 && rowStep < h) {
+        const std::uint8_t *row0 = img.constScanLine(0);
+        const std::uint8_t *target = img.constScanLine(rowStep);
+        for (int y = 1; y < rowStep; ++y) {
+            std::uint8_t *p = img.scanLine(y);
+            for (int i = 0; i < 3 * w; ++i)
+                p[i] = std::uint8_t(clamp255(rnd(row0[i] + double(target[i] - row0[i]) / rowStep * y)));
+        }
+    }
+    forRowBands(h, qint64(w) * h, [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            std::uint8_t *p = img.scanLine(y);
+            std::memcpy(p + 3 * (w - 1), p, 3);
+            if (colStep < 2)
+                continue;
+            const std::uint8_t *last = p + 3 * (w - 1);
+            std::uint8_t target[3];
+            std::memcpy(target, p + 3 * (w - colStep), 3);
+            for (int hh = 1; hh < colStep; ++hh)
+                for (int c = 0; c < 3; ++c)
+                    p[3 * (w - 1 - hh) + c] =
+                        std::uint8_t(clamp255(rnd(last[c] + hh * double(target[c] - last[c]) / colStep)));
+        }
+    });
+}
+
+void TzelPaintFX::Mosaic(QImage &img, int v)
+{
+    const int w = img.width(), h = img.height();
+    if (v <= 1)
+        return;
+    const int blockRows = (h + v - 1) / v;
+    forRowBands(blockRows, qint64(w) * h, [&](int b0, int b1) {
+        for (int b = b0; b < b1; ++b) {
+            const int top = b * v, bottom = std::min(h, top + v);
+            const std::uint8_t *src = img.constScanLine(top);
+            for (int y = top; y < bottom; ++y) {
+                std::uint8_t *p = img.scanLine(y);
+                for (int x = 0; x < w; ++x)
+                    std::memcpy(p + 3 * x, src + 3 * (x - x % v), 3);
+            }
+        }
+    });
+}
+
+namespace {
+
+// Every pixel, row by row from the top, takes the bilinear sample at the
+// source point sourceOf(dx, dy, r) gives for its offset from the centre; the
+// picture is read while it is written, so earlier pixels feed later ones.
+template<typename SourceOf>
+void warpInPlace(QImage &img, SourceOf sourceOf)
+{
+    const int w = img.width(), h = img.height();
+    const double cx = w / 2.0, cy = h / 2.0;
+    for (int y = 0; y < h; ++y) {
+        std::uint8_t *p = img.scanLine(y);
+        const double dy = y - cy;
+        for (int x = 0; x < w; ++x) {
+            const double dx = x - cx;
+            const double r = std::sqrt(dx * dx + dy * dy);
+            double sx = 0, sy = 0;   // offsets from the centre
+            if (r != 0)
+                sourceOf(dx, dy, r, sx, sy);
+            std::uint8_t px[3];
+            sampleBilinear(img, sx + cx, sy + cy, px);
+            std::memcpy(p + 3 * x, px, 3);
+        }
+    }
+}
+
+} // namespace
+
+void TzelPaintFX::Twist(QImage &img, int v)
+{
+    if (img.width() < 1 || img.height() < 1 || v == 0)
+        return;
+    // The source point r(cos phi, sin phi) with phi = theta - r / v + pi/2
+    // is the offset (dx, dy) turned by alpha = pi/2 - r / v, which needs no
+    // arc tangent.
+    warpInPlace(img, [v](double dx, double dy, double r, double &sx, double &sy) {
+        const double alpha = kPi / 2 - r / v;
+        const double ca = std::cos(alpha), sa = std::sin(alpha);
+        sx = dx * ca - dy * sa;
+        sy = dx * sa + dy * ca;
+    });
+}
+
+void TzelPaintFX::FishEye(QImage &img, int v)
+{
+    if (img.width() < 1 || img.height() < 1)
+        return;
+    const double R = v / 100.0 * img.width();
+    double k = 0, s = 0;   // kept from pixel to pixel when a condition fails
+    warpInPlace(img, [&](double dx, double dy, double r, double &sx, double &sy) {
+        if (r != R && R != 0) {
+            k = 1 / (1 - r / R) - 1;
+            if (k != 0)
+                s = k * R / 2;
+        }
+        sx = dx * s / r;
+        sy = dy * s / r;
+    });
+}
+
+void TzelPaintFX::ChannelKey(QImage &img, Channel channel, int v, bool keepOthers)
+{
+    std::uint8_t key[256], keep[256], zero[256];
+    for (int x = 0; x < 256; ++x) {
+        key[x] = (1 < x && x < v) ? 255 : 0;
+        keep[x] = std::uint8_t(x);
+        zero[x] = 0;
+    }
+    const std::uint8_t *other = keepOthers ? keep : zero;
+    switch (channel) {
+    case Channel::Red: applyTables(img, other, other, key); break;
+    case Channel::Green: applyTables(img, other, key, other); break;
+    case Channel::Blue: applyTables(img, key, other, other); break;
+    }
+}
+
+void TzelPaintFX::Tiles(QImage &img, int v, bool overlapping)
+{
+    const int w = img.width(), h = img.height();
+    const int t = std::min({w / 2, h / 2, v});
+    if (t < 1)
+        return;
+    // The whole picture into a t x t tile by plain pixel replication.
+    QImage tile(t, t, kFormat);
+    for (int y = 0; y < t; ++y) {
+        const std::uint8_t *src = img.constScanLine(int(qint64(y) * h / t));
+        std::uint8_t *d = tile.scanLine(y);
+        for (int x = 0; x < t; ++x)
+            std::memcpy(d + 3 * x, src + 3 * int(qint64(x) * w / t), 3);
+    }
+    const int step = overlapping ? std::max(1, rnd(2.0 * t / 3)) : t;
+    forRowBands(h, qint64(w) * h, [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            // The last tile drawn over a row is the one that starts at the
+            // largest multiple of step not above it (and not more than t
+            // above it): later tiles overwrite earlier ones.
+            const int ty = y - (y / step) * step;
+            if (ty >= t)
+                continue;   // a gap between tiles (cannot happen: step <= t)
+            const std::uint8_t *src = tile.constScanLine(ty);
+            std::uint8_t *d = img.scanLine(y);
+            for (int x = 0; x < w; ++x) {
+                const int tx = x - (x / step) * step;
+                std::memcpy(d + 3 * x, src + 3 * tx, 3);
+            }
+        }
+    });
+}
+
+void TzelPaintFX::ColorBalance(QImage &img, int redPercent, int greenPercent, int bluePercent)
+{
+    std::uint8_t tr[256], tg[256], tb[256];
+    for (int x = 0; x < 256; ++x) {
+        tr[x] = std::uint8_t(clamp255(rnd(x * redPercent / 100.0)));
+        tg[x] = std::uint8_t(clamp255(rnd(x * greenPercent / 100.0)));
+        tb[x] = std::uint8_t(clamp255(rnd(x * bluePercent / 100.0)));
+    }
+    applyTables(img, tb, tg, tr);
+}
+
+void TzelPaintFX::Grey(QImage &img)
+{
+    const int w = img.width();
+    forRowBands(img.height(), qint64(w) * img.height(), [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            std::uint8_t *p = img.scanLine(y);
+            for (int x = 0; x < w; ++x, p += 3) {
+                const std::uint8_t g = std::uint8_t((p[2] * 299 + p[1] * 587 + p[0] * 114 + 500) / 1000);
+                p[0] = p[1] = p[2] = g;
+            }
+        }
+    });
+}
+
+namespace {
+
+// Widths of three boxes whose repeated mean approximates a Gaussian of
+// sigma (each odd).
+std::array<int, 3> boxesForGauss(double sigma)
+{
+    const int n = 3;
+    const double wIdeal = std::sqrt(12 * sigma * sigma / n + 1);
+    int wl = int(std::floor(wIdeal));
+    if (wl % 2 == 0)
+        --wl;
+    const int wu = wl + 2;
+    const double mIdeal = (12 * sigma * sigma - n * wl * wl - 4 * n * wl - 3 * n) / (-4.0 * wl - 4);
+    const int m = int(std::lround(mIdeal));
+    std::array<int, 3> sizes{};
+    for (int i = 0; i < n; ++i)
+        sizes[size_t(i)] = i < m ? wl : wu;
+    return sizes;
+}
+
+// Mean over a box of 2r + 1 pixels along each row, edges repeated.
+void boxRows(const QImage &in, QImage &out, int r)
+{
+    const int w = in.width(), h = in.height();
+    const int size = 2 * r + 1;
+    forRowBands(h, qint64(w) * h, [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            const std::uint8_t *s = in.constScanLine(y);
+            std::uint8_t *d = out.scanLine(y);
+            for (int c = 0; c < 3; ++c) {
+                int sum = 0;
+                for (int i = -r; i <= r; ++i)
+                    sum += s[3 * std::clamp(i, 0, w - 1) + c];
+                for (int x = 0; x < w; ++x) {
+                    d[3 * x + c] = std::uint8_t((sum + size / 2) / size);
+                    sum += s[3 * std::min(x + r + 1, w - 1) + c] - s[3 * std::max(x - r, 0) + c];
+                }
+            }
+        }
+    });
+}
+
+// The same down each column, worked row by row over bands of columns so
+// memory is read in order.
+void boxColumns(const QImage &in, QImage &out, int r)
+{
+    const int w = in.width(), h = in.height();
+    const int size = 2 * r + 1;
+    forRowBands(w, qint64(w) * h, [&](int x0, int x1) {
+        const int n = 3 * (x1 - x0);
+        std::vector<int> sum(size_t(n), 0);
+        const int off = 3 * x0;
+        for (int i = -r; i <= r; ++i) {
+            const std::uint8_t *s = in.constScanLine(std::clamp(i, 0, h - 1)) + off;
+            for (int j = 0; j < n; ++j)
+                sum[size_t(j)] += s[j];
+        }
+        for (int y = 0; y < h; ++y) {
+            std::uint8_t *d = out.scanLine(y) + off;
+            const std::uint8_t *add = in.constScanLine(std::min(y + r + 1, h - 1)) + off;
+            const std::uint8_t *sub = in.constScanLine(std::max(y - r, 0)) + off;
+            for (int j = 0; j < n; ++j) {
+                d[j] = std::uint8_t((sum[size_t(j)] + size / 2) / size);
+                sum[size_t(j)] += add[j] - sub[j];
+            }
+        }
+    });
+}
+
+QImage gaussianCopy(const QImage &img, double sigma)
+{
+    QImage a = img.copy(), b(img.size(), TzelPaintFX::kFormat);
+    for (int box : boxesForGauss(sigma)) {
+        const int r = (box - 1) / 2;
+        if (r <= 0)
+            continue;
+        boxRows(a, b, r);
+        boxColumns(b, a, r);
+    }
+    return a;
+}
+
+} // namespace
+
+void TzelPaintFX::GaussianBlur(QImage &img, int radius)
+{
+    if (radius <= 0 || img.isNull())
+        return;
+    img = gaussianCopy(img, radius / 3.0);
+}
+
+void TzelPaintFX::Sharpen(QImage &img, int strength)
+{
+    if (strength <= 0 || img.isNull())
+        return;
+    const QImage soft = gaussianCopy(img, 1.0);
+    // Full strength adds twice the difference to the blurred picture.
+    const int amount = std::min(strength, 1000) * 512 / 1000;   // in 1/256
+    const int w = img.width();
+    forRowBands(img.height(), qint64(w) * img.height(), [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            std::uint8_t *p = img.scanLine(y);
+            const std::uint8_t *s = soft.constScanLine(y);
+            for (int i = 0; i < 3 * w; ++i)
+                p[i] = std::uint8_t(clamp255(p[i] + (p[i] - s[i]) * amount / 256));
+        }
+    });
+}

@@ -1,0 +1,267 @@
+// The picture editor window offscreen: editing a slideshow picture from
+// step 1 (written back, row refreshed; cancel changes nothing), the
+// free-standing editor with a folder read in the background, the tool hooks
+// of later tools, and the effect dialogs with their preview.
+#include "editor/TzelPaintFX.h"
+#include "editor/fBildModul.h"
+#include "editor/fLeadEffects.h"
+#include "editor/fZelEffects.h"
+#include "editor/PictureView.h"
+#include "mainwindow/PictureGrids.h"
+#include "mainwindow/PictureTabsheet.h"
+#include "project/Thumbnail.h"
+#include "util/JpegIO.h"
+
+#include "MainWindowFixture.h"
+#include "ProjectFixtures.h"
+
+#include <QAction>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSlider>
+#include <QTableWidget>
+#include <QTimer>
+
+namespace {
+
+struct Editor : MainWindowFixture {
+    using MainWindowFixture::MainWindowFixture;
+    PictureTabsheet &page() { return form->picturePage(); }
+    Slideshow &show() { return life().show(); }
+    TBildModulForm &editor() { return form->editorWindow(); }
+    QString picture(const QString &name, int w, int h)
+    {
+        const QString path = pictures.file(name);
+        EXPECT_TRUE(projecttest::makeJpeg(path, w, h));
+        return path;
+    }
+    // Runs what the user does in the editor once it is open (modal).
+    void whileOpen(std::function<void(TBildModulForm &)> act)
+    {
+        QTimer::singleShot(0, form.get(), [this, act] {
+            TBildModulForm &e = editor();
+            act(e);
+            if (e.isVisible())
+                e.close();
+        });
+    }
+};
+
+TEST(EditorWindow, EditPictureFromStepOneWritesBackAndRefreshesTheRow)
+{
+    Editor w;
+    w.newShow("Bearbeiten");
+    w.page().addFiles({w.picture("weit.jpg", 900, 100), w.picture("zwei.jpg", 320, 240)});
+    PictureTabsheet &p = w.page();
+    w.show().pictures[0].GEffect = "deaktiviert";
+    w.show().pictures[0].GText = "bleibt";
+    p.setCurrentRow(0);
+    ASSERT_TRUE(p.BildbearbeitungBitBtn->isEnabled());
+    const QString file = w.show().pictures[0].GPath;
+    const QByteArray before = testsupport::readFile(file);
+    const QByteArray thumbBefore = testsupport::readFile(Thumbnail::pathFor(file));
+    ASSERT_EQ(w.show().pictures[0].GQuality, 100);
+
+    // Cancel: an edit, then "Nicht speichern" when the window closes.
+    w.dialogs.answer(false);
+    w.whileOpen([](TBildModulForm &e) {
+        EXPECT_EQ(e.document().count(), 1);
+        EXPECT_TRUE(e.turn(PictureOps::Turn::Right));
+    });
+    EXPECT_FALSE(p.editCurrentPicture());
+    EXPECT_EQ(testsupport::readFile(file), before);
+    EXPECT_EQ(w.show().pictures[0].GEffect, "deaktiviert");
+    EXPECT_FALSE(w.editor().isVisible());
+
+    // Crop to 600 x 100 and "Speichern" on closing, started with F5.
+    w.ctx.modified = false;
+    w.dialogs.clear();
+    w.dialogs.answer(true);
+    bool compact = false;
+    w.whileOpen([&](TBildModulForm &e) {
+        compact = e.settings().compactLayout;
+        EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Korvana");
+        e.startCrop(false);
+        e.ImageView->setSelection(QRect(100, 0, 600, 100));
+        EXPECT_TRUE(e.cropNow());
+        EXPECT_EQ(e.document().picture().size(), QSize(600, 100));
+    });
+    QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+    QApplication::sendEvent(w.form.get(), &f5);
+    EXPECT_TRUE(compact);   // the Lumetra edition edits with the reduced tool set
+    EXPECT_NE(QGuiApplication::applicationDisplayName(), "Korvana");
+    EXPECT_EQ(JpegIO::headerSizeOfFile(file), QSize(600, 100));
+    EXPECT_NE(testsupport::readFile(Thumbnail::pathFor(file)), thumbBefore);
+    const PictureEntry &e = w.show().pictures[0];
+    EXPECT_EQ(e.GQuality, 90);          // by width (600); width + height would give 50
+    EXPECT_EQ(e.GEffect, "Zufall");
+    EXPECT_EQ(e.GText, "bleibt");
+    EXPECT_EQ(p.InputGrid->item(0, PictureTabsheet::ColEffect)->text(), "Zufall");
+    EXPECT_TRUE(w.ctx.modified);
+    EXPECT_TRUE(w.dialogs.unexpected().isEmpty()) << w.dialogs.unexpected().join("; ").toStdString();
+    // The editor's working files are gone once it is closed.
+    EXPECT_TRUE(QDir(w.ctx.folders.workFolder + "temp").entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(w.ctx.folders.workFolder).entryList({"UNDO_*.bmp"}).isEmpty());
+}
+
+TEST(EditorWindow, FreeEditorReadsAFolderInTheBackgroundAndKeepsLaterToolsOff)
+{
+    Editor w("de_DE", "Melvora");
+    ASSERT_TRUE(w.form->btnKorvana->isVisible());
+    for (int i = 0; i < 24; ++i)
+        w.picture(QString("bild%1.jpg").arg(i, 2, 10, QChar('0')), 1200, 800);
+    QImage tif(200, 100, QImage::Format_RGB32);
+    tif.fill(Qt::darkGreen);
+    ASSERT_TRUE(tif.save(w.pictures.file("scan.tif"), "TIFF"));
+    testsupport::writeFile(w.pictures.file("kaputt.jpg"), "no picture");
+    testsupport::writeFile(w.pictures.file("notiz.txt"), "text");
+
+    w.form->btnKorvana->click();
+    TBildModulForm &e = w.editor();
+    ASSERT_TRUE(e.isVisible());
+    EXPECT_TRUE(e.Datei1->menuAction()->isVisible());
+    EXPECT_FALSE(e.Hilfe1->menuAction()->isVisible());
+    EXPECT_FALSE(e.BackBtn->isVisible());
+
+    ASSERT_TRUE(e.openFolder(w.pictures.path()));
+    // The window answers while the list fills.
+    EXPECT_TRUE(e.folderReading());
+    QApplication::processEvents();
+    e.ZoomBar->setValue(50);
+    EXPECT_EQ(e.ImageView->zoom(), 50);
+    e.waitForFolder();
+    EXPECT_EQ(e.document().count(), 25);      // the damaged one is skipped
+    EXPECT_EQ(e.FileListBox->count(), 25);
+    EXPECT_EQ(e.document().displayName(24), "scan.tif");
+    EXPECT_EQ(e.printListLines().value(24), e.document().items()[24].thumbnail + "|scan.tif");
+    EXPECT_EQ(e.printListLines(true).value(24), e.document().items()[24].thumbnail + "|scan_tif_ff.jpg");
+    EXPECT_EQ(WorkingCopy::ReadHistory(w.ctx.folders.workFolder + "history2.ini").value(0), QDir(w.pictures.path()).absolutePath());
+
+    // The first picture is shown; TIF pictures name their source type.
+    EXPECT_EQ(e.document().selected(), 0);
+    e.FileListBox->setCurrentRow(24);
+    EXPECT_EQ(e.pictureDescription(), "TIF     200x100     RGB/24 Bit");
+
+    // Tools of later versions are there and off until hooked in.
+    for (const char *name : {"TextBtn", "RahmenBtn", "MaskenBtn", "BildInBildBtn", "StapelBtn", "MorphingBtn",
+                             "ZeichnenBtn", "GroesseBtn", "FreiRechtsBtn"}) {
+        ASSERT_NE(e.toolButton(name), nullptr) << name;
+        EXPECT_FALSE(e.toolButton(name)->isEnabled()) << name;
+        EXPECT_FALSE(e.toolAction(name)->isEnabled()) << name;
+    }
+    EXPECT_EQ(e.toolNames().size(), 26);
+    int ran = 0;
+    e.setToolHandler("TextBtn", [&] { ++ran; });
+    EXPECT_TRUE(e.toolButton("TextBtn")->isEnabled());
+    e.toolAction("TextBtn")->trigger();
+    EXPECT_EQ(ran, 1);
+
+    // Undo through the window; another picture ends the history.
+    EXPECT_FALSE(e.UndoBtn->isEnabled());
+    e.toolButton("BildRechtsBtn")->click();
+    EXPECT_EQ(e.document().picture().size(), QSize(100, 200));
+    EXPECT_TRUE(e.UndoBtn->isEnabled());
+    e.UndoBtn->click();
+    EXPECT_EQ(e.document().picture().size(), QSize(200, 100));
+    EXPECT_FALSE(e.UndoBtn->isEnabled());
+
+    // Closing a changed list asks; "Nicht speichern" closes.
+    e.toolButton("Bild180Btn")->click();
+    w.dialogs.answer(false);
+    e.close();
+    EXPECT_FALSE(e.isVisible());
+}
+
+TEST(EditorWindow, BadPicturesGiveAMessageAndAWriteProtectedSaveKeepsTheEdit)
+{
+    Editor w("en_US", "Melvora");
+    w.form->openEditorWindow();
+    TBildModulForm &e = w.editor();
+    testsupport::writeFile(w.pictures.file("leer.jpg"), QByteArray());
+    EXPECT_FALSE(e.openPicture(w.pictures.file("leer.jpg")));
+    EXPECT_TRUE(w.dialogs.lastText().startsWith("The picture cannot be read:"));
+
+    const QString locked = w.picture("locked.jpg", 300, 200);
+    ASSERT_TRUE(e.openPicture(locked));
+    ASSERT_TRUE(e.turn(PictureOps::Turn::Left));
+    QFile::setPermissions(locked, QFile::ReadOwner);
+    const QByteArray before = testsupport::readFile(locked);
+    EXPECT_FALSE(e.saveSelected(locked));
+    EXPECT_TRUE(w.dialogs.lastText().startsWith("The picture could not be saved:"));
+    EXPECT_EQ(testsupport::readFile(locked), before);
+    EXPECT_TRUE(e.document().modified);
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner);
+
+    // Crop and red-eye need a selection, red-eye an eye colour.
+    e.startCrop(false);
+    EXPECT_FALSE(e.cropNow());
+    EXPECT_EQ(w.dialogs.lastText(), "You have to mark an area of your picture first.  To do this, press and hold your "
+                                    "left mouse button and drag over the picture.");
+    e.startRedEye();
+    e.ImageView->setSelection(QRect(0, 0, 20, 20));
+    EXPECT_FALSE(e.removeRedEyeNow());
+    EXPECT_EQ(w.dialogs.lastText(), "Please select first the eye color!");
+    e.finishRedEye();
+    w.dialogs.answer(false);
+    e.close();
+}
+
+TEST(EditorWindow, EffectDialogsPreviewOnAReducedCopyAndApplyInFull)
+{
+    Editor w("de_DE", "Melvora");
+    w.form->openEditorWindow();
+    TBildModulForm &e = w.editor();
+    ASSERT_TRUE(e.openPicture(w.picture("foto.jpg", 1600, 1200)));
+    const QImage original = e.currentPicture();
+
+    TBildModulZelEffects &d = e.effectDialog();
+    d.prepare(TBildModulZelEffects::Mode::Brightness);
+    EXPECT_FALSE(d.OkBtn->isEnabled());
+    EXPECT_LE(d.previewPicture().width(), 360);
+    d.ColorBar->setValue(260);
+    d.ColorBar->setValue(250);
+    ASSERT_TRUE(d.OkBtn->isEnabled());
+    EXPECT_EQ(d.ColorLabel->text(), "Farbe: 0");
+    ASSERT_TRUE(d.applyToPicture());
+    QImage expected = TzelPaintFX::toWorkFormat(original);
+    TzelPaintFX::Saturation(expected, 250);
+    EXPECT_EQ(e.document().picture(), expected.convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(e.document().undoCount(), 1);
+
+    e.selectedEffect = 0;
+    d.prepare(TBildModulZelEffects::Mode::EffectList);
+    EXPECT_EQ(d.EffectListBox->currentRow(), 0);
+    EXPECT_EQ(d.StrengthBar->value(), 1);
+    d.ValueEdit->setText("abc");
+    emit d.ValueEdit->textEdited("abc");
+    EXPECT_EQ(d.ValueEdit->text(), "1");
+    d.EffectListBox->setCurrentRow(10);   // Mosaik, start 15
+    EXPECT_EQ(d.StrengthBar->value(), 15);
+    EXPECT_EQ(e.selectedEffect, 10);
+
+    TLeadEffectsForm &c = e.colourDialog();
+    c.prepare(0);
+    c.SepiaBtn->click();
+    const QRgb sepia = c.previewPicture().pixel(10, 10);
+    EXPECT_GE(qRed(sepia), qGreen(sepia));
+    EXPECT_GT(qGreen(sepia), qBlue(sepia));
+    EXPECT_EQ(c.RedBar->value(), 100);
+    EXPECT_EQ(c.GreenBar->value(), 83);
+    EXPECT_EQ(c.BlueBar->value(), 34);
+    c.prepare(1);
+    c.SharpnessBar->setValue(-1000);
+    EXPECT_EQ(c.SharpnessLabel->text(), "Wert: -100%");
+    const QImage before = e.currentPicture();
+    ASSERT_TRUE(c.applyToPicture());
+    EXPECT_NE(e.document().picture(), before);
+    EXPECT_EQ(e.document().undoCount(), 2);
+    w.dialogs.answer(false);
+    e.close();
+}
+
+} // namespace
