@@ -114,11 +114,12 @@ UVideoSelect::UVideoSelect(AppContext &ctx, DVDWizardForm &format, QWidget *pare
     });
     connect(expert, &QPushButton::clicked, this, [this] {
         apply();
-        hide();
+        // The format window opens over this one, which stays where it is:
+        // hiding a window inside its own modal loop and showing it again
+        // would leave it registered as modal after the loop has ended, and
+        // every other window would stop taking input.
         if (m_format.exec() == QDialog::Accepted)
             accept();
-        else
-            show();
     });
     connect(back, &QPushButton::clicked, this, &QDialog::reject);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
