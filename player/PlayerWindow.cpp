@@ -234,21 +234,18 @@ void PlayerWindow::keyPressEvent(QKeyEvent *e)
     case Qt::Key_Right:
     case Qt::Key_Down:
     case Qt::Key_PageDown:
-        m_sequence.next(now);
-        if (m_music)
-            m_music->setPaused(false);
-        draw(now, false);
-        update();
-        return;
     case Qt::Key_Left:
     case Qt::Key_Up:
-    case Qt::Key_PageUp:
-        m_sequence.previous(now);
+    case Qt::Key_PageUp: {
+        const bool forward = e->key() == Qt::Key_Right || e->key() == Qt::Key_Down || e->key() == Qt::Key_PageDown;
+        if (!(forward ? m_sequence.next(now) : m_sequence.previous(now)))
+            return;
         if (m_music)
             m_music->setPaused(false);
         draw(now, false);
         update();
         return;
+    }
     default:
         QWidget::keyPressEvent(e);
     }

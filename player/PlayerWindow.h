@@ -15,7 +15,8 @@
 class PlayerMusic;
 
 // The player's window: shows one slideshow, full screen or in a window,
-// with its music. Esc ends it, space pauses, the arrow keys step. In screen
+// with its music. Esc ends it, space pauses and resumes, the arrow keys
+// step (at any time with manual advance, else while paused). In screen
 // saver mode any key or mouse movement ends it.
 class PlayerWindow : public QWidget
 {

@@ -117,10 +117,10 @@ TEST(PlayerWindowTest, HonoursEverySetting)
          [](PlayerWindow &w, const QImage &) { EXPECT_TRUE(w.windowState() & Qt::WindowFullScreen); }},
         {{"Fullscreen=FALSE", "Manuell=FALSE"}, false,
          [](PlayerWindow &w, const QImage &) { EXPECT_FALSE(w.windowState() & Qt::WindowFullScreen); }},
-        {{"Manuell=TRUE"}, false, // nothing moves on until an arrow key
+        {{"Manuell=TRUE", "StopDiashowAtEnd=TRUE"}, false, // manual advance still moves on by itself
          [](PlayerWindow &w, const QImage &) {
-             w.showAt(600000);
-             EXPECT_EQ(w.sequence().view().to, 0);
+             w.showAt(2500);
+             EXPECT_EQ(w.sequence().view().to, 1);
              EXPECT_FALSE(w.sequence().view().finished);
          }},
         {{"Manuell=FALSE", "StopDiashowAtEnd=FALSE"}, false, // endless play comes round again
@@ -195,4 +195,37 @@ TEST(PlayerWindowTest, ItsOwnTextsComeFromTheLanguageFile)
         EXPECT_TRUE(band.contains(part)) << band.toStdString();
     QTest::keyClick(&window, Qt::Key_Space);
     EXPECT_EQ(window.overlayText(), "");
+}
+
+// A new slideshow has manual advance switched on: the player still goes on
+// by itself, the arrow keys step back and forth, and space pauses and
+// resumes.
+TEST(PlayerWindowTest, ManualAdvanceStillPlaysByItself)
+{
+    testsupport::TempFolder t;
+    const QString folder = makeShow(t.path(), "Diashow_0001", "Test", {{64, 48}, {64, 48}, {64, 48}}, 1,
+                                    {"Manuell=TRUE", "Fullscreen=FALSE", "StopDiashowAtEnd=TRUE"});
+    PlayerShow show = ReadPlayerShow(folder);
+    ASSERT_TRUE(show.settings.manual);
+    PlayerWindow window(show, PlayerTexts{}, fixedOptions(3));
+    window.start();
+    auto waitUntil = [&](const std::function<bool()> &done) {
+        for (int i = 0; i < 400 && !done(); ++i)
+            QTest::qWait(25);
+        return done();
+    };
+    // 1 s transition and 1 s of the picture, then the second picture by itself.
+    ASSERT_TRUE(waitUntil([&] { return window.sequence().view().to == 1; }));
+    QTest::keyClick(&window, Qt::Key_Right);
+    EXPECT_EQ(window.sequence().view().to, 2);
+    QTest::keyClick(&window, Qt::Key_Left);
+    EXPECT_EQ(window.sequence().view().to, 1);
+    QTest::keyClick(&window, Qt::Key_Space);
+    EXPECT_TRUE(window.sequence().paused());
+    QTest::qWait(2500);
+    EXPECT_EQ(window.sequence().view().to, 1);
+    QTest::keyClick(&window, Qt::Key_Space);
+    EXPECT_FALSE(window.sequence().paused());
+    ASSERT_TRUE(waitUntil([&] { return window.sequence().view().to == 2; }));
+    window.close();
 }
