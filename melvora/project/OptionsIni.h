@@ -14,7 +14,8 @@ namespace OptionsIni {
 QString effect(const IniFile &ini, int line, const QString &randomName);
 // Seconds of line i as digits; "4" when the key is missing.
 QString seconds(const IniFile &ini, int line);
-// Font index, size and bold into the slideshow (defaults -1, "14", false).
+// Font index and name, size and bold into the slideshow (defaults -1, "",
+// "14", false).
 void readFont(const IniFile &ini, Slideshow &show);
 
 // "12 sec" -> "12": the suffix removed ignoring case, trimmed.

@@ -362,6 +362,38 @@ TEST(Lifecycle, OpenReplacesAndCancelledNewKeepsTheOpenSlideshow)
     EXPECT_EQ(readBack(w.root() + "Diashow_0003").pictures.size(), 1u);
 }
 
+// Each slideshow keeps its own caption font: opening one after another
+// shows the font it was saved with, and the next step change writes that
+// font, not the one of the slideshow opened before.
+TEST(Lifecycle, ReopenedSlideshowsKeepTheirOwnFont)
+{
+    Window w;
+    TMainForm &f = *w.form;
+    const QString fonts[] = {"DejaVu Sans", "Liberation Serif"};
+    QStringList folders;
+    for (const QString &font : fonts) {
+        w.newShow(font);
+        w.addPictures(1);
+        const int index = f.NxFontComboBox1->findText(font);
+        ASSERT_GE(index, 0) << font.toStdString();
+        f.NxFontComboBox1->setCurrentIndex(index);
+        f.AdvGlowButton1->click();   // a step change saves
+        folders << w.life().show().folder;
+        ASSERT_EQ(readBack(folders.last()).fontName, font);
+    }
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(fonts[i].toStdString());
+            w.choose({QFileInfo(folders[i]).fileName()}, true);
+            w.life().Open();
+            ASSERT_EQ(w.life().show().folder, folders[i]);
+            EXPECT_EQ(f.NxFontComboBox1->currentText(), fonts[i]);
+            f.AdvGlowButton1->click();
+            EXPECT_EQ(readBack(folders[i]).fontName, fonts[i]);
+        }
+    }
+}
+
 TEST(Lifecycle, DeleteThreeIncludingTheOpenOne)
 {
     Window w;
