@@ -777,3 +777,19 @@ TEST(ProductionWindows, EveryPathLeavesTheMainWindowUsable)
     }
     EXPECT_TRUE(s.dialogs.unexpected().isEmpty()) << s.dialogs.unexpected().join(" | ").toStdString();
 }
+
+// The video takes the caption font of step 3 as the slideshow saved it:
+// family and bold.
+TEST(ProductionWindows, VideoTakesTheCaptionFontOfTheSlideshow)
+{
+    MakeSetup s;
+    IniFile options(s.ctx.projectFolder + "Options.ini");
+    options.WriteString("Slideshow", "FontText", "Liberation Serif");
+    options.WriteString("Slideshow", "Bold", "1");
+    ASSERT_TRUE(options.UpdateFile());
+    Slideshow show;
+    ASSERT_TRUE(loadSlideshowForVideo(s.ctx.projectFolder, s.ctx, s.dialogs, show));
+    const VideoJob job = videoJobFromSlideshow(show, s.ctx, VideoFormatChoice{});
+    EXPECT_EQ(job.fontName, "Liberation Serif");
+    EXPECT_TRUE(job.bold);
+}
