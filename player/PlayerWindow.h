@@ -63,6 +63,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *) override;
     void mousePressEvent(QMouseEvent *) override;
     void closeEvent(QCloseEvent *) override;
+    void resizeEvent(QResizeEvent *) override;
 
 private:
     void tick();
@@ -75,6 +76,7 @@ private:
     void draw(qint64 ms, bool wait);
     void end(bool byUser);
     void startMusic();
+    void fitFramesToWindow();
 
     PlayerTexts m_texts;
     Options m_options;
@@ -83,6 +85,9 @@ private:
     PlayerSequence m_sequence;
     QElapsedTimer m_clock;
     QTimer m_timer;
+    QTimer m_resizeTimer;
+    std::vector<int> m_styles;   // transition into each picture
+    QImage m_closing;
     QImage m_frame;
     PlayerSequence::View m_shown;
     qint64 m_lagMs = 0;          // time the show stood waiting for pictures
