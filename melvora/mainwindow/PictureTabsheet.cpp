@@ -768,6 +768,9 @@ void PictureTabsheet::showPreview()
     }
     LEADImage2->setPixmap(QPixmap::fromImage(picture.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     PreviewStack->setCurrentWidget(LEADImage2);
+    // New and Open hide the preview; the stack shows a page only when it
+    // changes to it, and this one may have been its page all along.
+    LEADImage2->show();
 }
 
 void PictureTabsheet::previewTransitionOnce(int row)

@@ -110,7 +110,8 @@ UVideoSelect::UVideoSelect(AppContext &ctx, DVDWizardForm &format, QWidget *pare
     buttons->addWidget(next);
     v->addLayout(buttons);
     connect(help, &QPushButton::clicked, this, [this] {
-        OpenInBrowser(m_ctx.folders.programFolder + m_ctx.branding.helpFolder + m_ctx.branding.helpFile);
+        OpenOrSay(m_ctx.folders.programFolder + m_ctx.branding.helpFolder + m_ctx.branding.helpFile, true, *m_ctx.dialogs,
+                  m_ctx.languageWord);
     });
     connect(expert, &QPushButton::clicked, this, [this] {
         apply();

@@ -152,6 +152,9 @@ TEST(Lifecycle, NewAddPicturesAndWalkTheStepsSavingEachTime)
     EXPECT_EQ(f.windowTitle(), "Lumetra : Urlaub");
     EXPECT_EQ(f.TitleEdit->text(), "Urlaub");
     EXPECT_EQ(f.NxFontComboBox1->currentText(), "Arial");
+    // Printing is not built yet: nothing offers it.
+    EXPECT_FALSE(f.Druckstudio1->isEnabled());
+    EXPECT_FALSE(f.findChild<QPushButton *>("PrintBitBtn")->isEnabled());
     EXPECT_EQ(w.page(), 0);
     EXPECT_EQ(w.life().show().folder, w.root() + "Diashow_0002");
 
@@ -198,7 +201,7 @@ TEST(Lifecycle, NewAddPicturesAndWalkTheStepsSavingEachTime)
     EXPECT_EQ(f.windowTitle(), "Lumetra : Urlaub");
 
     QTest::keyClicks(f.TitleEdit, "Ferien");
-    EXPECT_EQ(f.windowTitle(), "Lumetra : Urlaub");
+    EXPECT_EQ(f.windowTitle(), "Lumetra : Ferien");   // the caption follows the new title
     f.AdvGlowButton5->click();
     ASSERT_EQ(w.page(), 1);
     saved = readBack(w.life().show().folder);

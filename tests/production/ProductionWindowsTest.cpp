@@ -420,6 +420,13 @@ TEST(ProductionWindows, CompletionTextsByCode)
         EXPECT_EQ(c.guideButton, r.guide);
         EXPECT_EQ(c.uploadButtons, r.upload);
     }
+    // The sub label names the folder the video is really in.
+    for (const char *code : {"VCD", "MP4", "DVD"}) {
+        VideoSelection::CompletionInput in{code, "GERMAN", false, false, false, false, "/home/anna/Videos/Diashow/"};
+        const QString sub = VideoSelection::completion(in, translate).subLabel;
+        EXPECT_TRUE(sub.contains(" /home/anna/Videos/Diashow")) << sub.toStdString();
+        EXPECT_FALSE(sub.contains("Eigene Dateien")) << sub.toStdString();
+    }
 }
 
 namespace {
