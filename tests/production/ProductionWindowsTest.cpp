@@ -414,7 +414,7 @@ TEST(ProductionWindows, CompletionTextsByCode)
     };
     for (const auto &r : rows) {
         SCOPED_TRACE(r.code);
-        VideoSelection::CompletionInput in{r.code, "GERMAN", false, r.portal, r.failed, r.aborted};
+        VideoSelection::CompletionInput in{r.code, "GERMAN", false, r.portal, r.failed, r.aborted, {}};
         const VideoSelection::Completion c = VideoSelection::completion(in, translate);
         EXPECT_EQ(c.mainLabel, r.main);
         EXPECT_EQ(c.guideButton, r.guide);
@@ -705,9 +705,9 @@ TEST(ProductionWindows, EveryPathLeavesTheMainWindowUsable)
         wizard.DVDRadioButton->click();
         wizard.WeiterBtn->click();
     };
-    auto selectButton = [&](const QString &text) {
-        return [&select, text] {
-            for (QPushButton *b : select.findChildren<QPushButton *>())
+    auto buttonOf = [](QWidget &window, const QString &text) {
+        return [&window, text] {
+            for (QPushButton *b : window.findChildren<QPushButton *>())
                 if (b->text() == text) {
                     b->click();
                     return;
@@ -715,6 +715,8 @@ TEST(ProductionWindows, EveryPathLeavesTheMainWindowUsable)
             ADD_FAILURE() << "no button " << text.toStdString();
         };
     };
+    auto selectButton = [&](const QString &text) { return buttonOf(select, text); };
+    const auto formatCancel = buttonOf(format, s.ctx.Translate(6002));
     const QString back = "zurück";
     const QString cancel = s.ctx.Translate(6002);
 
@@ -738,7 +740,7 @@ TEST(ProductionWindows, EveryPathLeavesTheMainWindowUsable)
         {"selection cancel", {dvd, selectButton(cancel), esc(wizard)}, Then::Nothing, {}},
         {"selection Esc", {dvd, esc(select), closeBox(wizard)}, Then::Nothing, {}},
         {"selection close box", {dvd, closeBox(select), clickButton(wizard.AbbrechenBtn)}, Then::Nothing, {}},
-        {"expert cancel, then back", {dvd, click(select, "ExpertBtn"), selectButton(cancel), selectButton(back),
+        {"expert cancel, then back", {dvd, click(select, "ExpertBtn"), formatCancel, selectButton(back),
                                       clickButton(wizard.AbbrechenBtn)},
          Then::Nothing, {}},
         {"expert Esc", {dvd, click(select, "ExpertBtn"), esc(format), selectButton(cancel), esc(wizard)},
@@ -747,7 +749,7 @@ TEST(ProductionWindows, EveryPathLeavesTheMainWindowUsable)
          Then::Nothing, {}},
         // The way the window stopped taking input: the expert window
         // cancelled, then the selection's "Weiter" into a production.
-        {"expert cancel, then forward", {dvd, click(select, "ExpertBtn"), selectButton(cancel), click(select, "WeiterBtn")},
+        {"expert cancel, then forward", {dvd, click(select, "ExpertBtn"), formatCancel, click(select, "WeiterBtn")},
          Then::Production, clickButton(done.NextTipBitBtn)},
         {"expert forward", {dvd, click(select, "ExpertBtn"), clickButton(format.WeiterBtn)}, Then::Production,
          esc(done)},

@@ -184,7 +184,7 @@ TEST(OpenOrSay, TellsWhenNoProgramOpensTheTarget)
         ScriptedDialogs dialogs;
         OpenOrSay(bin.path(), c.browser, dialogs, "GERMAN");
         // The opener's answer comes within its watch of a few seconds.
-        QTest::qWaitFor([&] { return !dialogs.texts().isEmpty(); }, c.said ? 10000 : 1500);
+        (void)QTest::qWaitFor([&] { return !dialogs.texts().isEmpty(); }, c.said ? 10000 : 1500);
         if (c.said) {
             EXPECT_EQ(dialogs.texts(), QStringList{NoOpenerText("GERMAN", bin.path())});
         } else {
