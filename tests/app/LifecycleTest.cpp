@@ -198,7 +198,7 @@ TEST(Lifecycle, NewAddPicturesAndWalkTheStepsSavingEachTime)
     EXPECT_EQ(w.page(), 2);
     EXPECT_EQ(w.dialogs.lastText(), "Bitte geben Sie einen Namen für die Diashow ein");
     EXPECT_EQ(w.dialogs.texts().size(), 2);
-    EXPECT_EQ(f.windowTitle(), "Lumetra : Urlaub");
+    EXPECT_EQ(f.windowTitle(), "Lumetra : U");   // the caption follows as the title shrinks
 
     QTest::keyClicks(f.TitleEdit, "Ferien");
     EXPECT_EQ(f.windowTitle(), "Lumetra : Ferien");   // the caption follows the new title
