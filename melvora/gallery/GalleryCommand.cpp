@@ -2,7 +2,8 @@
 
 #include "GalleryBuild.h"
 #include "app/AppContext.h"
-#include "project/ProjectStore.h"
+#include "production/VideoJobFromSlideshow.h"
+#include "project/Slideshow.h"
 #include "util/ScriptedDialogs.h"
 
 #include <QCoreApplication>
@@ -17,19 +18,6 @@ namespace GalleryCommand {
 namespace {
 
 const char kUsage[] = "usage: melvora-make gallery SLIDESHOW_FOLDER [--out DIR]\n";
-
-bool loadSlideshow(const QString &folder, AppContext &app, UserDialogs &dialogs, Slideshow &show)
-{
-    StoreContext context;
-    context.slideshowRoot = QFileInfo(folder).absolutePath() + u'/';
-    context.tempFolder = app.folders.tempFolder;
-    context.german = app.isGerman();
-    context.dialogs = &dialogs;
-    context.errorLog = &app.errorLog;
-    context.translate = [&app](int n) { return app.Translate(n); };
-    ProjectStore store(show, context);
-    return store.LoadSlideshow(folder);
-}
 
 } // namespace
 
@@ -57,18 +45,13 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
     ScriptedDialogs dialogs;
     AppContext app;
     app.dialogs = &dialogs;
-    StartupInput input;
-    const QString edition = qEnvironmentVariable("MELVORA_EDITION", QStringLiteral("Melvora"));
-    input.binaryFolder = QCoreApplication::applicationDirPath();
-    input.programFile = input.binaryFolder + u'/' + edition;
-    input.localeName = QLocale::system().name();
-    app.startUp(input);
+    app.startUp(CommandLineStartupInput());
 
     if (!QFileInfo(folder).isDir() && QFileInfo(app.folders.slideshowRoot + folder).isDir())
         folder = app.folders.slideshowRoot + folder;
     folder = QFileInfo(folder).absoluteFilePath();
     Slideshow show;
-    if (!QFileInfo(folder).isDir() || !loadSlideshow(folder, app, dialogs, show)) {
+    if (!QFileInfo(folder).isDir() || !loadSlideshowFolder(folder, app, dialogs, show)) {
         err << "melvora-make gallery: no slideshow in " << folder << "\n";
         err.flush();
         return 1;
