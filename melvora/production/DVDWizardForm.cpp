@@ -20,23 +20,6 @@
 #include <QStorageInfo>
 #include <QVBoxLayout>
 
-namespace {
-
-QString resolutionCaption(int index, const QString &languageWord)
-{
-    if (languageWord == u"GERMAN") {
-        if (index == 0)
-            return QStringLiteral("HD 1080p 1920 x 1080 – Beste Auflösung für HD");
-        if (index == 4)
-            return QStringLiteral("SD 720 x 576 - Beste Auflösung für PAL DVD");
-        if (index == 6)
-            return QStringLiteral("SD 704 × 576 - Beste Auflösung für NTSC DVD");
-    }
-    return VideoFormats::resolutionLabel(index);
-}
-
-} // namespace
-
 DVDWizardForm::DVDWizardForm(AppContext &ctx, QWidget *parent)
     : QDialog(parent), m_ctx(ctx)
 {
@@ -104,7 +87,7 @@ DVDWizardForm::DVDWizardForm(AppContext &ctx, QWidget *parent)
     CbResolution = new QComboBox;
     CbResolution->setObjectName(QStringLiteral("CbResolution"));
     for (int i = 0; i < VideoFormats::kResolutionCount; ++i)
-        CbResolution->addItem(resolutionCaption(i, ctx.languageWord));
+        CbResolution->addItem(VideoFormats::resolutionLabel(i, ctx.languageWord));
     Cb3gpResolutions = new QComboBox;
     Cb3gpResolutions->setObjectName(QStringLiteral("Cb3gpResolutions"));
     for (int i = 0; i < VideoFormats::kGp3Count; ++i)

@@ -595,9 +595,10 @@ TEST(ProductionWindows, CompletionDialogCopiesAndLinks)
 }
 
 // "Abbrechen" asks first and on Yes stops the production and shows the
-// completion dialog with the abort texts; a video CD with the burn box
-// ticked goes to the burner program instead of the completion dialog, and
-// while that program is not installed its start reports so.
+// completion dialog with the abort texts. A video CD with the burn box ticked
+// goes to the burner program; when that program cannot be started the start
+// says so and the user still gets the completion dialog telling where the
+// video is.
 TEST(ProductionWindows, AbortAndBurnerHandOff)
 {
     MakeSetup s(2, 2);
@@ -632,15 +633,85 @@ TEST(ProductionWindows, AbortAndBurnerHandOff)
     ASSERT_TRUE(window.result().completed) << window.result().error.toStdString();
     EXPECT_EQ(s.dialogs.texts(),
               QStringList{"Error starting " + QCoreApplication::applicationDirPath() + "/QVTBurnV"});
-    bool completionShown = false;
-    QTimer::singleShot(0, [&] {
-        if (done.isVisible()) {
-            completionShown = true;
-            done.reject();
-        }
+    QString shownLabel, shownPath;
+    bool guide = false;
+    whenModal([&] {
+        shownLabel = done.MakeLabel->text();
+        shownPath = done.Edit1->text();
+        guide = done.NeroBitBtn->isVisibleTo(&done);
+        done.NextTipBitBtn->click();
     });
     window.SchliessenBtn->click();
-    QApplication::processEvents();
     EXPECT_FALSE(window.isVisible());
-    EXPECT_FALSE(completionShown);
+    EXPECT_EQ(shownLabel, s.ctx.Translate(4607));
+    EXPECT_EQ(shownPath, window.result().outputFile);
+    EXPECT_TRUE(guide);
+}
+
+// The PC target ends in the completion dialog with the player icon and
+// without the burning guide: nothing is burned on that path.
+TEST(ProductionWindows, PcTargetCompletionHasNoBurningGuide)
+{
+    MakeSetup s;
+    QStringList started;
+    s.ctx.runProgram = [&](const QString &program, const QStringList &, const QString &) {
+        started << program;
+        return true;
+    };
+    MakeWizzard &wizard = s.windows->wizard();
+    AnweisungForm &done = s.windows->completionDialog();
+    done.NeroBitBtn->show();   // left over from a video CD before
+    bool guide = true, icon = false;
+    QString mainLabel;
+    whenModal([&] {
+        wizard.PCRadioButton->click();
+        whenModal([&] {
+            guide = done.NeroBitBtn->isVisibleTo(&done);
+            icon = done.IconImage->isVisibleTo(&done);
+            mainLabel = done.MakeLabel->text();
+            done.NextTipBitBtn->click();
+        });
+        wizard.WeiterBtn->click();
+    });
+    EXPECT_TRUE(s.windows->showMakeWizard());
+    EXPECT_EQ(started.size(), 1);
+    EXPECT_EQ(mainLabel, s.ctx.Translate(4602));
+    EXPECT_TRUE(icon);
+    EXPECT_FALSE(guide);
+}
+
+// Both windows list the resolutions from one table, in every language.
+TEST(ProductionWindows, ResolutionLabelsAreTheSameInBothWindows)
+{
+    const struct {
+        const char *word;
+        const char *hd, *pal, *ntsc;
+    } rows[] = {
+        {"GERMAN", "HD 1080p 1920 x 1080 – Beste Auflösung für HD", "SD 720 x 576 - Beste Auflösung für PAL DVD",
+         "SD 704 × 576 - Beste Auflösung für NTSC DVD"},
+        {"ENGLISH", "HD 1080p 1920 x 1080 - best for HD Video", "SD 720 x 576 - best for PAL DVD",
+         "SD 704 × 576 - best for NTSC DVD"},
+        {"SPAIN", "HD 1080p 1920 x 1080 - la mejor para vídeo HD", "SD 720 x 576 - la mejor para DVD PAL",
+         "SD 704 × 576 - la mejor para DVD NTSC"},
+        {"ITALIAN", "HD 1080p 1920 x 1080 - la migliore per video HD", "SD 720 x 576 - la migliore per DVD PAL",
+         "SD 704 × 576 - la migliore per DVD NTSC"},
+        {"FRANCE", "HD 1080p 1920 x 1080 - idéale pour la vidéo HD", "SD 720 x 576 - idéale pour DVD PAL",
+         "SD 704 × 576 - idéale pour DVD NTSC"},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.word);
+        MakeSetup s;
+        s.ctx.languageWord = r.word;
+        s.windows = std::make_unique<MakeWindows>(s.ctx, &s.main);
+        QComboBox *lists[] = {s.windows->videoSelect().CbResolution, s.windows->formatWindow().CbResolution};
+        for (QComboBox *list : lists) {
+            ASSERT_EQ(list->count(), VideoFormats::kResolutionCount);
+            EXPECT_EQ(list->itemText(0), QString::fromUtf8(r.hd));
+            EXPECT_EQ(list->itemText(4), QString::fromUtf8(r.pal));
+            EXPECT_EQ(list->itemText(6), QString::fromUtf8(r.ntsc));
+            EXPECT_EQ(list->itemText(13), "SVCD PAL 576 x 480");
+            for (int i = 0; i < list->count(); ++i)
+                EXPECT_EQ(list->itemText(i), lists[0]->itemText(i)) << i;
+        }
+    }
 }
