@@ -1,5 +1,6 @@
 #include "DVDWizardForm.h"
 
+#include "AviWriter.h"
 #include "VideoSelection.h"
 #include "app/AppContext.h"
 #include "util/QVT_Programs.h"
@@ -10,10 +11,11 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QTableWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
@@ -56,8 +58,6 @@ DVDWizardForm::DVDWizardForm(AppContext &ctx, QWidget *parent)
     RbHDVideo = new QRadioButton(QStringLiteral("HD/SD Diashow für DivX-Player/HDD-Player oder PC erstellen (vfw Codecs)"));
     RbHDVideo->setObjectName(QStringLiteral("RbHDVideo"));
     RbHDVideo->setToolTip(QStringLiteral("DIVX"));
-    // The codec path writes through the engine only where it can produce it.
-    RbHDVideo->setEnabled(VideoFormats::engineFormatCodes().contains(QStringLiteral("DIVX")));
     formatButtons.insert(QStringLiteral("DIVX"), RbHDVideo);
     fl->addWidget(RbHDVideo);
     connect(RbHDVideo, &QRadioButton::clicked, this, [this] { onFormatButton(QStringLiteral("DIVX")); });
@@ -122,6 +122,19 @@ DVDWizardForm::DVDWizardForm(AppContext &ctx, QWidget *parent)
     codecRow->addWidget(CodecDownloadBtn);
     form->addRow(QStringLiteral("Codec"), codecRow);
     connect(CodecOptionsBtn, &QPushButton::clicked, this, &DVDWizardForm::showCodecOptions);
+    // Choosing a compressor checks at once that it takes frames of the
+    // chosen size.
+    connect(CbCodecs, &QComboBox::activated, this, [this](int index) {
+        if (index <= 0)
+            return;
+        AviWriter probe;
+        const QSize size = VideoFormats::frameSize(QStringLiteral("DIVX"), norm(), resolutionIndex(), gp3Index());
+        probe.width = size.width();
+        probe.height = size.height();
+        QString error;
+        if (!probe.selectCompressor(CbCodecs->itemText(index), &error))
+            m_ctx.dialogs->message(error);
+    });
 
     CbCodecQual = new QComboBox;
     CbCodecQual->setObjectName(QStringLiteral("CbCodecQual"));
@@ -231,6 +244,9 @@ VideoFormatChoice DVDWizardForm::choice(int kbit) const
     c.resolutionIndex = resolutionIndex();
     c.gp3Index = gp3Index();
     c.audioKbit = kbit;
+    if (m_code == u"DIVX" && CbCodecs->currentIndex() > 0)
+        c.aviCodec = CbCodecs->currentText();
+    c.aviQuality = AviCodecs::qualityOfListIndex(CbCodecQual->currentIndex());
     return c;
 }
 
@@ -272,19 +288,67 @@ void DVDWizardForm::showCodecOptions()
         return;
     }
     const QString fourcc = CbCodecs->currentText();
+    const QString encoder = VideoSelection::aviEncoderOf(fourcc);
+    const QList<AviCodecs::Option> options = AviCodecs::optionsOf(encoder);
+    const QMap<QString, QString> kept = AviCodecs::loadOptions(m_ctx.folders.settingsFolder, encoder);
+
     QDialog dialog(this);
     dialog.setObjectName(QStringLiteral("CodecOptions"));
-    dialog.setWindowTitle(fourcc + QStringLiteral(" - ") + VideoSelection::aviEncoderOf(fourcc));
+    dialog.setWindowTitle(fourcc + QStringLiteral(" - ") + encoder);
     auto *v = new QVBoxLayout(&dialog);
-    auto *text = new QPlainTextEdit(VideoSelection::encoderSettings(fourcc).join(u'\n'));
-    text->setObjectName(QStringLiteral("CodecSettings"));
-    text->setReadOnly(true);
-    v->addWidget(text);
+    v->addWidget(new QLabel(VideoSelection::encoderTitle(fourcc)));
+    auto *table = new QTableWidget(int(options.size()), 2);
+    table->setObjectName(QStringLiteral("CodecSettings"));
+    table->setHorizontalHeaderLabels({QStringLiteral("Option"), QStringLiteral("Wert")});
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->verticalHeader()->hide();
+    for (int row = 0; row < options.size(); ++row) {
+        const AviCodecs::Option &o = options[row];
+        QString hint = o.help;
+        if (!o.choices.isEmpty())
+            hint += QStringLiteral(" (") + o.choices.join(QStringLiteral(", ")) + u')';
+        auto *name = new QTableWidgetItem(o.name);
+        name->setFlags(name->flags() & ~Qt::ItemIsEditable);
+        name->setToolTip(hint);
+        auto *value = new QTableWidgetItem(kept.value(o.name, o.defaultValue));
+        value->setToolTip(hint);
+        table->setItem(row, 0, name);
+        table->setItem(row, 1, value);
+    }
+    table->resizeColumnToContents(0);
+    v->addWidget(table, 1);
+    auto *row = new QHBoxLayout;
     auto *ok = new QPushButton(QStringLiteral("OK"));
-    v->addWidget(ok);
-    connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
-    dialog.resize(520, 360);
-    execDialog(dialog);
+    ok->setObjectName(QStringLiteral("OkBtn"));
+    auto *cancel = new QPushButton(m_ctx.Translate(6002));
+    row->addStretch(1);
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    v->addLayout(row);
+
+    // The settings that differ from the encoder's defaults; every value is
+    // checked by the encoder before the window closes.
+    QMap<QString, QString> chosen;
+    connect(ok, &QPushButton::clicked, &dialog, [&] {
+        chosen.clear();
+        for (int r = 0; r < options.size(); ++r) {
+            const QString value = table->item(r, 1)->text().trimmed();
+            if (value == options[r].defaultValue)
+                continue;
+            const QString problem = AviCodecs::checkOption(encoder, options[r].name, value);
+            if (!problem.isEmpty()) {
+                m_ctx.dialogs->message(problem);
+                table->setCurrentCell(r, 1);
+                return;
+            }
+            chosen.insert(options[r].name, value);
+        }
+        dialog.accept();
+    });
+    connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    dialog.resize(620, 420);
+    if (execDialog(dialog) == QDialog::Accepted)
+        AviCodecs::saveOptions(m_ctx.folders.settingsFolder, encoder, chosen);
 }
 
 void DVDWizardForm::showEvent(QShowEvent *event)
