@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace FrameList {
@@ -12,9 +13,23 @@ QString keyFrameName(int position)
         + QStringLiteral("000Key.jpg");
 }
 
-QString transitionFrameName(int position, int frame)
+QString transitionFrameName(int position, int frame, bool aviPath)
 {
-    return QStringLiteral("inp%1%2.jpg").arg(position, 4, 10, QLatin1Char('0')).arg(frame, 3, 10, QLatin1Char('0'));
+    return QStringLiteral("inp%1%2%3.jpg")
+        .arg(position, 4, 10, QLatin1Char('0'))
+        .arg(aviPath ? QStringLiteral("-") : QString())
+        .arg(frame, 3, 10, QLatin1Char('0'));
+}
+
+QStringList sortedNames(QStringList names)
+{
+    // "inp0001-001.jpg" against "inp0001000Key.jpg": without the hyphen the
+    // key frame's "000" comes first, as in a word sort.
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        const QString ka = QString(a).remove(u'-'), kb = QString(b).remove(u'-');
+        return ka != kb ? ka < kb : a < b;
+    });
+    return names;
 }
 
 int keyPosition(const QString &name)

@@ -10,8 +10,12 @@ namespace FrameList {
 
 // "inp" + 4-digit position + "000Key.jpg"
 QString keyFrameName(int position);
-// "inp" + 4-digit position + 3-digit frame number + ".jpg"
-QString transitionFrameName(int position, int frame);
+// "inp" + 4-digit position + 3-digit frame number + ".jpg"; the AVI path
+// puts a "-" between the two numbers.
+QString transitionFrameName(int position, int frame, bool aviPath = false);
+// Names sorted as the file list orders them, a "-" not counting: each key
+// frame comes before the transition frames that leave it.
+QStringList sortedNames(QStringList names);
 // The position of a key frame name, or -1 for a transition frame.
 int keyPosition(const QString &name);
 

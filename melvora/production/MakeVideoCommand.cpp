@@ -1,6 +1,8 @@
 #include "MakeVideoCommand.h"
 
+#include "AviWriter.h"
 #include "VideoJobFromSlideshow.h"
+#include "VideoSelection.h"
 #include "VideoProduction.h"
 #include "app/AppContext.h"
 #include "project/ProjectStore.h"
@@ -17,7 +19,8 @@ namespace {
 
 const char kUsage[] =
     "usage: melvora-make video SLIDESHOW_FOLDER|--example --format CODE [--ntsc] [--resolution N]\n"
-    "           [--3gp-resolution N] [--audio-bitrate 96|128|192|256|320] [--out DIR]\n";
+    "           [--3gp-resolution N] [--audio-bitrate 96|128|192|256|320] [--out DIR]\n"
+    "           [--codec FOURCC|none] [--quality 0-4]   (format DIVX: AVI through an encoder)\n";
 
 struct Options {
     QString folder;
@@ -59,6 +62,13 @@ Options parse(const QStringList &args)
             if (readInt(args, i, 96, 320, &o.choice.audioKbit, &o.error)
                 && !QList<int>{96, 128, 192, 256, 320}.contains(o.choice.audioKbit))
                 o.error = QStringLiteral("--audio-bitrate takes 96, 128, 192, 256 or 320");
+        } else if (a == u"--codec" && i + 1 < args.size()) {
+            const QString codec = args[++i].toUpper();
+            o.choice.aviCodec = codec == u"NONE" ? QString() : codec;
+        } else if (a == u"--quality") {
+            int index = 0;
+            if (readInt(args, i, 0, 4, &index, &o.error))
+                o.choice.aviQuality = AviCodecs::qualityOfListIndex(index);
         } else if (a == u"--example") {
             o.example = true;
         } else if (a == u"--out" && i + 1 < args.size()) {
@@ -73,8 +83,12 @@ Options parse(const QStringList &args)
     }
     if (o.error.isEmpty() && o.folder.isEmpty() == !o.example)
         o.error = o.example ? QStringLiteral("--example takes no folder") : QStringLiteral("no slideshow folder given");
-    if (o.error.isEmpty() && !VideoFormats::engineFormatCodes().contains(o.choice.code))
-        o.error = QStringLiteral("--format takes one of ") + VideoFormats::engineFormatCodes().join(u", ");
+    if (o.error.isEmpty() && !VideoFormats::formatCodes().contains(o.choice.code))
+        o.error = QStringLiteral("--format takes one of ") + VideoFormats::formatCodes().join(u", ");
+    if (o.error.isEmpty() && !o.choice.aviCodec.isEmpty()
+        && !VideoSelection::aviCodecList(QStringLiteral("ENGLISH")).mid(1).contains(o.choice.aviCodec))
+        o.error = QStringLiteral("--codec takes none or one of ")
+            + VideoSelection::aviCodecList(QStringLiteral("ENGLISH")).mid(1).join(u", ");
     return o;
 }
 

@@ -38,6 +38,8 @@ public:
     // Stops a running production (the caller has asked the user).
     void abort();
     bool isRunning() const { return m_running; }
+    // The AVI path ("DIVX"): frames go to an AVI writer instead of the engine.
+    bool aviPath() const { return m_job.code == u"DIVX"; }
 
     QSize frameSize() const { return m_size; }
     QString outputFile() const { return m_outputFile; }
@@ -69,6 +71,11 @@ private:
     bool renderTransition(int position, int style);
     void afterPrepare();
     void buildFrameList();
+    double secondsOfKeyFrame(int position) const;
+    void startAvi();
+    PrepareResult writeAvi(const QStringList &files, const QString &output, const QString &temp);   // worker
+    void aviWritten();
+    void reportCompleted();   // the finished video's messages and result
     void createEngine();
     void beginAudioJoin();
     void reportAudioJoin();
@@ -95,6 +102,7 @@ private:
     std::unique_ptr<ProductionLog> m_log;
     std::unique_ptr<VideoEngine> m_engine;
     QFutureWatcher<PrepareResult> m_prepare;
+    QFutureWatcher<PrepareResult> m_avi;   // the AVI path's writing
     QSize m_size;
     VideoFormats::Rate m_rate;
     QStringList m_frameList;
