@@ -42,7 +42,7 @@ qint64 repeatCount(double seconds, double frameMs)
     // Far more frames than any encoder is ever asked for, and still exact
     // in 64 bits; the comparison is false for NaN.
     constexpr long double kMost = 1e15L;
-    if (!(frames >= 1))
+    if (!(frames >= 1) || !std::isfinite(frames))
         return 1;
     return frames >= kMost ? qint64(kMost) : qint64(std::trunc(frames));
 }

@@ -141,7 +141,7 @@ const Case kCases[] = {
          testsupport::writeFile(f + "/_THUMB_a.jpg", jpegHeader(65500, 65500));
          return showArgs(f);
      },
-     0, {"_THUMB_a.jpg: picture too large"}, {"A\ta.jpg"}},
+     0, {"_THUMB_a.jpg: picture too large"}, {"\ta.jpg\t"}},
     {"times out of range read as unreadable ones",
      [](const QString &dir) {
          const QString f = makeShow(dir, {"a.jpg|", "a.jpg|", "a.jpg|", "a.jpg|", "a.jpg|", "a.jpg|", "a.jpg|"});
@@ -171,7 +171,7 @@ const Case kCases[] = {
          QDir().mkpath(f + "/Settings.ini");
          return showArgs(f);
      },
-     0, {}, {"A\ta.jpg"}},
+     0, {}, {"\ta.jpg\t"}},
     {"44 bytes of zeros as WAV",
      [](const QString &dir) {
          testsupport::writeFile(dir + "/zero.wav", QByteArray(44, '\0'));
@@ -223,6 +223,11 @@ const Case kCases[] = {
       "empty slide: huge.jpg (picture too large)"},
      {".mpg"}},
 };
+
+void PrintTo(const Case &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class DamagedInput : public testing::TestWithParam<Case>
 {
