@@ -168,7 +168,7 @@ void AudioCheck::examineMp3(const QString &path)
     m_mp3.set(QStringLiteral("ValidMpegText"), yesText());
     m_mp3.set(QStringLiteral("FileSizeText"), QString::number(mpeg.fileSize) + QStringLiteral(" bytes"));
     m_mp3.set(QStringLiteral("MpegTypeText"), mpeg.versionText() + u' ' + mpeg.layerText());
-    m_mp3.set(QStringLiteral("BitRateText"), (mpeg.vbr.found ? QStringLiteral("VBR ") : QStringLiteral("CBR "))
+    m_mp3.set(QStringLiteral("BitRateText"), (mpeg.variableBitRate() ? QStringLiteral("VBR ") : QStringLiteral("CBR "))
                                                  + QString::number(mpeg.bitRate()) + QStringLiteral(" kbit/s"));
     m_mp3.set(QStringLiteral("SampleRateText"), QString::number(mpeg.sampleRate()) + QStringLiteral(" Hz"));
     m_mp3.set(QStringLiteral("ChannelModeText"), channelMode);

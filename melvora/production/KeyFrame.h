@@ -9,7 +9,7 @@
 
 // One picture drawn onto a video frame: fitted to the frame width (or height
 // for portrait pictures), on the background colour, with the picture text in
-// a band near the bottom edge.
+// a band near the bottom edge when it has one.
 namespace KeyFrame {
 
 struct Caption {

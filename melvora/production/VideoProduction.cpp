@@ -247,6 +247,7 @@ bool VideoProduction::convertKeyFrame(int position, const QString &source, const
     KeyFrame::Caption c;
     c.visible = withText && m_job.textVisible;
     c.fontName = m_job.fontName;
+    c.bold = m_job.bold;
     c.color = m_job.textColor;
     c.offset = m_job.textOffset;
     const int resolution = presetResolution(m_job.code, m_job.norm) >= 0 ? presetResolution(m_job.code, m_job.norm)

@@ -1,6 +1,7 @@
 #include "AudioList.h"
 
 #include "AudioIni.h"
+#include "CopyName.h"
 #include "ProjectFiles.h"
 #include "Slideshow.h"
 #include "audio/AudioCheck.h"
@@ -57,12 +58,23 @@ QStringList musicFiles(const QString &folder)
 
 } // namespace
 
-QString AudioCopyName(const QString &fileName)
+namespace {
+
+QString blanksMended(QString name)
 {
-    QString name = fileName;
     name.replace(QStringLiteral(" .mp3"), QStringLiteral(".mp3"), Qt::CaseInsensitive);
     name.replace(QLatin1Char(' '), QLatin1Char('_'));
     return name;
+}
+
+} // namespace
+
+QString AudioCopyName(const QString &fileName)
+{
+    // Audio.ini holds the name in code page 1252: a name it cannot hold
+    // gets a representable one, as picture copies do, so the list never
+    // names a file that is not there.
+    return blanksMended(CopyName::representable(fileName));
 }
 
 QString NotCdQualityMessage(const AudioListContext &ctx, const QString &fileName)
@@ -219,7 +231,12 @@ bool AddAudioFiles(Slideshow &show, const QStringList &files, const AudioListCon
             break;
         }
         audioPath = info.absolutePath();
-        const QString copyName = AudioCopyName(info.fileName());
+        QString copyName = AudioCopyName(info.fileName());
+        // A title whose name had to be changed must not take the place of
+        // another title that ended up with the same name.
+        if (copyName != blanksMended(info.fileName())
+            && QFileInfo::exists(ProjectFiles::pathInFolder(show.folder, copyName)))
+            copyName = CopyName::freeName(show.folder, copyName);
         const QString target = ProjectFiles::pathInFolder(show.folder, copyName);
         QDir().mkpath(show.folder);
         if (target.isEmpty() || (QFileInfo::exists(target) && !QFile::remove(target))

@@ -30,6 +30,10 @@ QString timeCell(const IniFile &ini, int line)
 void readFont(const IniFile &ini, Slideshow &show)
 {
     show.fontIndex = ini.ReadInteger(kSlideshow, QStringLiteral("Font"), -1);
+    // The index counts the fonts installed where the slideshow was saved;
+    // the name says which font it was on any machine. Read (and so reset)
+    // with every load, so no slideshow takes the font of the one before.
+    show.fontName = ini.ReadString(kSlideshow, QStringLiteral("FontText"), QString()).trimmed();
     show.bold = ini.ReadBool(kSlideshow, QStringLiteral("Bold"), false);
     show.fontSize = ini.ReadString(kSlideshow, QStringLiteral("FontSize"), QStringLiteral("14"));
 }

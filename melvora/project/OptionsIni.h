@@ -18,7 +18,8 @@ QString seconds(const IniFile &ini, int line);
 // when they are a valid time (as a typed cell would be accepted), else
 // "3 sec", as for any time that cannot be read.
 QString timeCell(const IniFile &ini, int line);
-// Font index, size and bold into the slideshow (defaults -1, "14", false).
+// Font index and name, size and bold into the slideshow (defaults -1, "",
+// "14", false).
 void readFont(const IniFile &ini, Slideshow &show);
 
 // "12 sec" -> "12": the suffix removed ignoring case, trimmed.

@@ -140,6 +140,41 @@ TEST(KeyFrame, CaptionSizesAndBand)
     EXPECT_EQ(KeyFrame::render(picture, {720, 576}, Qt::blue, caption, "x").pixelColor(5, 576 - 41), QColor(Qt::white));
 }
 
+// A picture without a caption keeps its bottom: no band. The caption takes
+// the chosen family and weight.
+TEST(KeyFrame, NoCaptionNoBandAndTheChosenFont)
+{
+    QImage picture(720, 576, QImage::Format_RGB888);
+    picture.fill(Qt::white);
+    KeyFrame::Caption caption;
+    caption.visible = true;
+    caption.fontName = "Liberation Serif";
+    caption.color = Qt::red;
+    caption.pointSize = 18;
+    caption.offset = 40;
+    for (const char *empty : {"", "   "}) {
+        const QImage frame = KeyFrame::render(picture, {720, 576}, Qt::blue, caption, empty);
+        EXPECT_EQ(frame.pixelColor(5, 576 - 41), QColor(Qt::white)) << '"' << empty << '"';
+    }
+
+    auto textPixels = [&](const KeyFrame::Caption &c) {
+        const QImage frame = KeyFrame::render(picture, {720, 576}, Qt::blue, c, "Hallo Welt");
+        QImage cut = frame.copy(0, 576 - 100, 720, 60);
+        int n = 0;
+        for (int y = 0; y < cut.height(); ++y)
+            for (int x = 0; x < cut.width(); ++x)
+                n += cut.pixelColor(x, y).red() > 200 && cut.pixelColor(x, y).blue() < 100;
+        return std::make_pair(n, cut);
+    };
+    const auto [serif, serifImage] = textPixels(caption);
+    KeyFrame::Caption bold = caption;
+    bold.bold = true;
+    EXPECT_GT(textPixels(bold).first, serif * 11 / 10);
+    KeyFrame::Caption sans = caption;
+    sans.fontName = "DejaVu Sans";
+    EXPECT_NE(textPixels(sans).second, serifImage);
+}
+
 TEST(VideoProductionTexts, PercentAndClosingNames)
 {
     EXPECT_EQ(VideoProduction::percentText(100.0 / 3), "33.3%");
