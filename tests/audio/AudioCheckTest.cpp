@@ -332,7 +332,10 @@ TEST(InfoCommand, HeaderFramesOfEveryEncoderAgreeWithFfprobe)
         ASSERT_GT(probe->frames, 0);
         int code = -1;
         const auto info = infoOf(mp3, &code);
-        EXPECT_EQ(code, 0);
+        // The music list takes only 44100 Hz stereo; info reports the others
+        // in full and says by its exit status that they would be refused.
+        const bool refused = c.options.contains("48000") || c.options.contains("22050");
+        EXPECT_EQ(code, refused ? 1 : 0);
         // Whole seconds, as the music list of step 2 shows them.
         EXPECT_EQ(info.value("duration").toInt(), ReadAudioTitleInfo(mp3).duration);
         EXPECT_NEAR(info.value("duration").toDouble(), probe->duration, 1.0);
