@@ -92,6 +92,11 @@ void SlideshowLifecycle::connectCommands()
     connect(m_form.OpenDiashow1, &QAction::triggered, this, &SlideshowLifecycle::Open);
     connect(m_form.Delete1BitBtn, &QPushButton::clicked, this, &SlideshowLifecycle::Delete);
     connect(m_form.DeleteDiashow1, &QAction::triggered, this, &SlideshowLifecycle::Delete);
+    // Step 4 runs the make wizard again, as if the page had just been chosen.
+    connect(m_form.WizardStartBtn, &QPushButton::clicked, this, [this] {
+        if (m_form.SlideshowPageControl->currentIndex() == 3)
+            pageChangeActions(3);
+    });
 }
 
 // ---- the step-3 page ---------------------------------------------------

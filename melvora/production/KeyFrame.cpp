@@ -67,9 +67,10 @@ QImage render(const QImage &picture, QSize frame, const QColor &background, cons
     return out;
 }
 
-QImage loadForFrame(const QString &path, QSize frame)
+QImage loadForFrame(const QString &path, QSize frame, JpegIO::DecodeError *error)
 {
-    return JpegIO::loadPicture(path, [frame](QSize original) { return fitRect(original, frame).size(); });
+    return JpegIO::loadPicture(path, [frame](QSize original) { return fitRect(original, frame).size(); }, nullptr,
+                               error);
 }
 
 } // namespace KeyFrame

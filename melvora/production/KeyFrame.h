@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/JpegIO.h"
+
 #include <QColor>
 #include <QImage>
 #include <QRect>
@@ -32,6 +34,6 @@ QImage render(const QImage &picture, QSize frame, const QColor &background, cons
               const QString &text);
 
 // Loads a picture file scaled for the frame; null when it cannot be read.
-QImage loadForFrame(const QString &path, QSize frame);
+QImage loadForFrame(const QString &path, QSize frame, JpegIO::DecodeError *error = nullptr);
 
 } // namespace KeyFrame

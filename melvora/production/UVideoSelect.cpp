@@ -49,7 +49,7 @@ UVideoSelect::UVideoSelect(AppContext &ctx, DVDWizardForm &format, QWidget *pare
     CbResolution = new QComboBox;
     CbResolution->setObjectName(QStringLiteral("CbResolution"));
     for (int i = 0; i < VideoFormats::kResolutionCount; ++i)
-        CbResolution->addItem(VideoFormats::resolutionLabel(i));
+        CbResolution->addItem(VideoFormats::resolutionLabel(i, ctx.languageWord));
     Cb3gpResolutions = new QComboBox;
     Cb3gpResolutions->setObjectName(QStringLiteral("Cb3gpResolutions"));
     for (int i = 0; i < VideoFormats::kGp3Count; ++i)

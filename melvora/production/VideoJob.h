@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QImage>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -47,6 +48,11 @@ struct VideoJob {
     int resolutionIndex = 0;
     int gp3Index = 2;
     int audioKbit = 128;
+    // The AVI path: compressor by four-character code (empty: none), its
+    // quality value 0 ... 10000 and the encoder's own settings.
+    QString aviCodec;
+    int aviQuality = 10000;
+    QMap<QString, QString> aviOptions;
 
     // folders and files
     QString videoFolder;           // ends with '/'

@@ -217,26 +217,18 @@ bool AddAudioFiles(Slideshow &show, const QStringList &files, const AudioListCon
     for (const QString &file : files) {
         show.modified = true;
         const QFileInfo info(file);
-        const QString ext = upperExtension(file);
-        if (ext != QLatin1String(".WMA")) {
-            AudioCheck check;
-            check.Examine(file);
-            if (check.stereoMarker().compare(QLatin1String("STEREO"), Qt::CaseInsensitive) != 0
-                || check.sampleRateText() != QLatin1String("44100")) {
-                say(ctx, NotCdQualityMessage(ctx, info.fileName()));
-                return false;
-            }
-            if (ext != QLatin1String(".WAV") && check.firstFrameText() != QLatin1String("0 bytes")) {
-                say(ctx, BrokenMp3Message(info.absoluteFilePath()));
-                return false;
-            }
-        } else {
-            TWMAfile wma;
-            ReadWmaFile(file, wma);
-            if (wma.drmProtected) {
-                say(ctx, DrmMessage(ctx, info.absoluteFilePath()));
-                return false;
-            }
+        switch (RefusalOf(file)) {
+        case AudioRefusal::NotCdQuality:
+            say(ctx, NotCdQualityMessage(ctx, info.fileName()));
+            return false;
+        case AudioRefusal::FirstFrameNotAtStart:
+            say(ctx, BrokenMp3Message(info.absoluteFilePath()));
+            return false;
+        case AudioRefusal::DrmProtected:
+            say(ctx, DrmMessage(ctx, info.absoluteFilePath()));
+            return false;
+        case AudioRefusal::None:
+            break;
         }
         audioPath = info.absolutePath();
         QString copyName = AudioCopyName(info.fileName());

@@ -1,5 +1,6 @@
 #include "OptionsIni.h"
 
+#include "PictureListRules.h"
 #include "Slideshow.h"
 #include "util/IniFile.h"
 
@@ -19,6 +20,11 @@ QString effect(const IniFile &ini, int line, const QString &randomName)
 QString seconds(const IniFile &ini, int line)
 {
     return ini.ReadString(kSlideshow, QStringLiteral("Time") + QString::number(line), QStringLiteral("4"));
+}
+
+QString timeCell(const IniFile &ini, int line)
+{
+    return PictureList::AcceptTime(seconds(ini, line)).value_or(QStringLiteral("3 sec"));
 }
 
 void readFont(const IniFile &ini, Slideshow &show)

@@ -1,3 +1,4 @@
+#include "app/AppTexts.h"
 #include "mainwindow/GradientPanel.h"
 #include "mainwindow/LifecycleRules.h"
 #include "mainwindow/SlideshowLifecycle.h"
@@ -319,6 +320,85 @@ TEST(Lifecycle, ProductionWindowTakesThePowerChoiceAndSitsOnStepFour)
     production.show();
     EXPECT_FALSE(production.ShutdownCheck->isChecked());
     production.hide();
+}
+
+// New, Open and Delete meet a running production: the user is asked once;
+// No leaves the production running and the command undone, Yes stops the
+// production and the command goes on.
+TEST(Lifecycle, ARunningProductionIsAskedAboutOnce)
+{
+    Window w;
+    TMainForm &f = *w.form;
+    w.newShow("Lauf");
+    w.addPictures(2);
+    for (PictureEntry &p : w.life().show().pictures)
+        p.GTime = "600 sec";
+    ASSERT_TRUE(w.life().saveNow());
+    DVDForm &production = f.makeWindows().productionWindow();
+    VideoFormatChoice choice;
+    choice.code = "DVD";
+    ASSERT_TRUE(f.makeWindows().startProduction(choice, false));
+    ASSERT_TRUE(w.ctx.productionRunning());
+    const QString question = AppTexts::stopProductionQuestion("GERMAN", false);
+
+    const std::pair<const char *, std::function<void()>> commands[] = {
+        {"New", [&] { w.life().New(); }}, {"Open", [&] { w.life().Open(); }}, {"Delete", [&] { w.life().Delete(); }}};
+    for (const auto &[name, command] : commands) {
+        SCOPED_TRACE(name);
+        w.dialogs.clear();
+        w.dialogs.answer(false);
+        bool dialogShown = false;
+        w.user = [&](QDialog &) { dialogShown = true; };
+        command();
+        w.user = nullptr;
+        EXPECT_EQ(w.dialogs.texts(), QStringList{question});
+        EXPECT_FALSE(dialogShown);
+        EXPECT_TRUE(production.isRunning());
+        EXPECT_TRUE(production.isVisible());
+        EXPECT_EQ(w.life().show().title, "Lauf");
+    }
+
+    w.dialogs.clear();
+    w.dialogs.answer(true);
+    w.newShow("Danach");
+    EXPECT_EQ(w.dialogs.texts(), QStringList{question});
+    EXPECT_TRUE(w.dialogs.unexpected().isEmpty()) << w.dialogs.unexpected().join(" | ").toStdString();
+    EXPECT_FALSE(production.isRunning());
+    EXPECT_FALSE(production.isVisible());
+    EXPECT_TRUE(production.result().aborted);
+    EXPECT_EQ(w.life().show().title, "Danach");
+    EXPECT_FALSE(f.makeWindows().completionDialog().isVisible());
+}
+
+// Step 4's "Assistent starten" brings the make wizard back, for instance
+// after the completion dialog was closed with Esc.
+TEST(Lifecycle, StepFourStartsTheWizardAgain)
+{
+    Window w;
+    TMainForm &f = *w.form;
+    w.newShow("Nochmal");
+    w.addPictures(1);
+    int wizards = 0;
+    w.life().showMakeWizard = [&] {
+        ++wizards;
+        return true;
+    };
+    f.SlideshowPageControl->setCurrentIndex(3);
+    ASSERT_EQ(w.page(), 3);
+    EXPECT_EQ(wizards, 1);
+    ASSERT_TRUE(f.WizardStartBtn->isEnabled());
+    f.WizardStartBtn->click();
+    EXPECT_EQ(wizards, 2);
+    EXPECT_EQ(w.page(), 3);
+
+    // Cancelled there, it leaves step 4 as cancelling it always does.
+    w.life().showMakeWizard = [&] {
+        ++wizards;
+        return false;
+    };
+    f.WizardStartBtn->click();
+    EXPECT_EQ(wizards, 3);
+    EXPECT_EQ(w.page(), w.life().returnPage());
 }
 
 TEST(Lifecycle, OpenReplacesAndCancelledNewKeepsTheOpenSlideshow)

@@ -253,12 +253,13 @@ TEST(InfoCommand, AgreesWithFfprobe)
         const char *name;
         QStringList options;
         const char *durationKey;   // the reader's precise duration
+        int exitCode;              // 1: the audio list refuses the file
     };
     const Case cases[] = {
-        {"a.mp3", {"-ac", "2", "-ar", "44100", "-c:a", "libmp3lame", "-q:a", "2", "-metadata", "artist=Ärzte"}, "Duration"},
-        {"b.mp3", {"-ac", "2", "-ar", "48000", "-c:a", "libmp3lame", "-b:a", "160k"}, "Duration"},
-        {"c.wav", {"-ac", "2", "-ar", "44100"}, "WAV duration"},
-        {"d.wma", {"-ac", "2", "-ar", "44100", "-c:a", "wmav2", "-metadata", "title=Titel"}, "WMA duration"},
+        {"a.mp3", {"-ac", "2", "-ar", "44100", "-c:a", "libmp3lame", "-q:a", "2", "-metadata", "artist=Ärzte"}, "Duration", 0},
+        {"b.mp3", {"-ac", "2", "-ar", "48000", "-c:a", "libmp3lame", "-b:a", "160k"}, "Duration", 1},
+        {"c.wav", {"-ac", "2", "-ar", "44100"}, "WAV duration", 0},
+        {"d.wma", {"-ac", "2", "-ar", "44100", "-c:a", "wmav2", "-metadata", "title=Titel"}, "WMA duration", 0},
     };
     for (const Case &c : cases) {
         const QString path = dir.file(c.name);
@@ -267,7 +268,7 @@ TEST(InfoCommand, AgreesWithFfprobe)
         ASSERT_TRUE(probe);
         int code = -1;
         const auto info = infoOf(path, &code);
-        EXPECT_EQ(code, 0) << c.name;
+        EXPECT_EQ(code, c.exitCode) << c.name;
         EXPECT_NEAR(info.value("duration").toDouble(), probe->duration, 1.0 + 0.1 * probe->duration) << c.name;
         EXPECT_NEAR(info.value(c.durationKey).split(' ').first().toDouble(), probe->duration,
                     0.1 + 0.1 * probe->duration)
@@ -331,7 +332,10 @@ TEST(InfoCommand, HeaderFramesOfEveryEncoderAgreeWithFfprobe)
         ASSERT_GT(probe->frames, 0);
         int code = -1;
         const auto info = infoOf(mp3, &code);
-        EXPECT_EQ(code, 0);
+        // The music list takes only 44100 Hz stereo; info reports the others
+        // in full and says by its exit status that they would be refused.
+        const bool refused = c.options.contains("48000") || c.options.contains("22050");
+        EXPECT_EQ(code, refused ? 1 : 0);
         // Whole seconds, as the music list of step 2 shows them.
         EXPECT_EQ(info.value("duration").toInt(), ReadAudioTitleInfo(mp3).duration);
         EXPECT_NEAR(info.value("duration").toDouble(), probe->duration, 1.0);
