@@ -4,7 +4,9 @@
 #include "MakeCommand.h"
 #include "app/ProcessSetup.h"
 #include "audio/AudioInfoCommand.h"
+#include "gallery/GalleryCommand.h"
 #include "production/MakeVideoCommand.h"
+#include "project/BackupCommands.h"
 #include "project/StoreCommands.h"
 #include "update/UpdateCheckCommand.h"
 
@@ -34,12 +36,28 @@ constexpr MakeCommand kCommands[] = {
      "looked up in the slideshow root; --example takes the example slideshow. Progress goes to stderr, the "
      "video's path to stdout.",
      MakeVideoCommand::run},
+    {"gallery", "gallery SLIDESHOW_FOLDER [--out DIR]",
+     "Build the slideshow's web gallery (index, one page per picture, fade slideshow page) as the gallery window "
+     "does, with the slideshow's gallery settings. --out builds into DIR (its files are replaced, its subfolders "
+     "kept) and leaves the settings as they are; without it the settings' output folder is used. Pictures that "
+     "cannot be read are left out with a message on stderr. Prints the path of gallery.html.",
+     GalleryCommand::run},
     {"update-check",
      "update-check [--edition Melvora|Lumetra] [--version TEXT] [--location URL] [--ca FILE] [--public-key BASE64]",
      "Ask the update location whether a newer version is offered; prints the installed and the offered version. "
      "Exit code 0: current, 1: an update is available, 2: error. Without options the edition's own settings "
      "(ver.ini, Generator.ini) are used.",
      UpdateCheckCommand::run},
+    {"backup", "backup FILE [--edition Melvora|Lumetra]",
+     "Make a complete backup of every slideshow and the program settings, as the backup window does: FILE gets "
+     "\"_Lumetra_Backup_\" (German) or \"_Lumetrix_Backup_\" with the date and time added. Progress goes to stderr, "
+     "the backup's path to stdout.",
+     BackupCommands::backup},
+    {"restore", "restore FILE [--yes] [--edition Melvora|Lumetra]",
+     "Replace every slideshow and the program settings with those of a complete backup. The backup is checked "
+     "and unpacked completely before anything is replaced; the replaced slideshows go to the trash. Asks first "
+     "unless --yes is given.",
+     BackupCommands::restore},
     {nullptr, nullptr, nullptr, nullptr},
 };
 
