@@ -182,6 +182,9 @@ VideoSelection::Completion DVDForm::completion(bool portalTarget) const
     in.portalTarget = portalTarget;
     in.aborted = m_result.aborted;
     in.engineFailed = !m_result.completed && !m_result.aborted;
+    in.videoFolder = QFileInfo(m_result.outputFile).absolutePath();
+    if (m_result.outputFile.isEmpty())
+        in.videoFolder = m_ctx.folders.videoFolder;
     return VideoSelection::completion(in, [this](int n) { return m_ctx.Translate(n); });
 }
 

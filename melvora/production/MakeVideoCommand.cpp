@@ -5,6 +5,8 @@
 #include "VideoSelection.h"
 #include "VideoProduction.h"
 #include "app/AppContext.h"
+#include "project/AudioIni.h"
+#include "project/PicturesIni.h"
 #include "project/ProjectStore.h"
 #include "util/ScriptedDialogs.h"
 
@@ -92,6 +94,26 @@ Options parse(const QStringList &args)
     return o;
 }
 
+// Names of Pictures.ini and Audio.ini that did not make it into the loaded
+// slideshow (missing files, names with a folder part): a script learns
+// what the video leaves out.
+QStringList skippedAtLoad(const QString &folder, const Slideshow &show)
+{
+    QStringList skipped;
+    QStringList pictures, titles;
+    for (const PictureEntry &p : show.pictures)
+        pictures << QFileInfo(p.GPath).fileName();
+    for (const AudioEntry &a : show.audio)
+        titles << QFileInfo(a.path).fileName();
+    for (const PicturesIni::Line &line : PicturesIni::read(folder + QStringLiteral("/Pictures.ini")))
+        if (!line.fileName.isEmpty() && !pictures.contains(line.fileName))
+            skipped << QStringLiteral("picture skipped: ") + line.fileName + QStringLiteral(" (missing)");
+    for (const QString &name : AudioIni::read(folder + QStringLiteral("/Audio.ini")))
+        if (!titles.contains(name))
+            skipped << QStringLiteral("music title skipped: ") + name + QStringLiteral(" (missing)");
+    return skipped;
+}
+
 } // namespace
 
 int run(const QStringList &args, QTextStream &out, QTextStream &err)
@@ -124,6 +146,12 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
         err.flush();
         return 1;
     }
+
+    for (const QString &line : skippedAtLoad(folder, show))
+        err << "melvora-make video: " << line << "\n";
+    for (const QString &text : dialogs.texts())
+        err << "melvora-make video: " << text << "\n";
+    err.flush();
 
     VideoJob job = videoJobFromSlideshow(show, app, o.choice);
     if (!o.outDir.isEmpty()) {
@@ -166,6 +194,9 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
         err.flush();
         return 1;
     }
+    // Exit 0 stays for a finished video; what it lacks is named.
+    for (const QString &picture : result.skippedPictures)
+        err << "melvora-make video: picture not readable, empty slide: " << picture << "\n";
     err << "Log: " << job.logFile << "\n";
     err.flush();
     out << result.outputFile << "\n";

@@ -31,6 +31,7 @@ struct VideoJob {
     QColor background = Qt::black;
     QColor textColor = Qt::white;
     QString fontName = QStringLiteral("Arial");
+    bool bold = false;             // the caption font of step 3 in bold
     bool textVisible = false;
     int textOffset = 0;
     bool branding = true;          // closing picture at the end

@@ -27,6 +27,7 @@ VideoJob videoJobFromSlideshow(const Slideshow &show, const AppContext &app, con
     job.background = colourOfNumber(show.settings.bkgColor);
     job.textColor = colourOfNumber(show.settings.textColor);
     job.fontName = show.fontName.isEmpty() ? QStringLiteral("Arial") : show.fontName;
+    job.bold = show.bold;
     job.textVisible = show.settings.pictureTextVisible;
     job.textOffset = show.settings.textOffset;
     job.branding = show.branding;

@@ -17,6 +17,8 @@
 #include <QThreadPool>
 #include <QtConcurrent>
 
+#include <limits>
+
 #include <cmath>
 
 using namespace VideoFormats;
@@ -31,19 +33,22 @@ constexpr int kClosingStyle = transitions::kFade;  // fade into the closing pict
 class ListFrameSource : public FrameSource
 {
 public:
-    ListFrameSource(QStringList files, QSize size, ErrorLog *errors, std::function<void(const QString &)> message,
-                    QString readText, QString finalizedText)
-        : m_files(std::move(files)), m_size(size), m_errors(errors), m_message(std::move(message)),
-          m_readText(std::move(readText)), m_finalizedText(std::move(finalizedText))
+    ListFrameSource(FrameList::Runs runs, QString folder, QSize size, ErrorLog *errors,
+                    std::function<void(const QString &)> message, QString readText, QString finalizedText)
+        : m_runs(std::move(runs)), m_index(m_runs), m_folder(std::move(folder)), m_size(size), m_errors(errors),
+          m_message(std::move(message)), m_readText(std::move(readText)), m_finalizedText(std::move(finalizedText))
     {
     }
 
     Answer readFrame(int k, QImage &surface) override
     {
-        const int last = int(m_files.size()) - 1;
+        const qint64 last = m_index.size() - 1;
         if (k > last)
             return Answer::Continue;
-        const QString &file = m_files[k - 1];
+        const int run = m_index.runOf(k - 1);
+        if (run < 0)
+            return Answer::Continue;
+        const QString file = m_folder + m_runs[size_t(run)].name;
         try {
             m_message(QString(m_readText).replace(QStringLiteral("%d"), QString::number(k)) + QString::number(last));
             if (file != m_lastFile) {
@@ -74,7 +79,9 @@ public:
     }
 
 private:
-    QStringList m_files;
+    FrameList::Runs m_runs;
+    FrameList::Index m_index;
+    QString m_folder;
     QSize m_size;
     ErrorLog *m_errors;
     std::function<void(const QString &)> m_message;
@@ -184,6 +191,7 @@ bool VideoProduction::start(const VideoJob &job)
     m_result = {};
     m_frameList.clear();
     m_outputFile.clear();
+    m_skipped.clear();
     m_steps = 0;
     m_videoTask = -1;
     m_audio = {};
@@ -224,12 +232,22 @@ bool VideoProduction::start(const VideoJob &job)
 bool VideoProduction::convertKeyFrame(int position, const QString &source, const QString &caption, bool withText)
 {
     ErrorLog errors(m_job.errorLogFile, m_job.melvoraEdition ? QStringLiteral("Melvora") : QStringLiteral("Lumetra"));
-    const QImage picture = KeyFrame::loadForFrame(source, m_size);
-    if (picture.isNull())
+    JpegIO::DecodeError why = JpegIO::DecodeError::None;
+    const QImage picture = KeyFrame::loadForFrame(source, m_size, &why);
+    if (picture.isNull()) {
         errors.append(QStringLiteral("LoadFileException(DVDForm.ConvertPicture): ") + encoderFile(QStringLiteral("Temp.jpg")));
+        // The slide stays empty; the caller learns which picture it was.
+        const QString reason = JpegIO::errorText(why);
+        errors.append(source + QStringLiteral(": ") + reason);
+        if (position > 0) {
+            QMutexLocker lock(&m_skippedMutex);
+            m_skipped << QFileInfo(source).fileName() + QStringLiteral(" (") + reason + u')';
+        }
+    }
     KeyFrame::Caption c;
     c.visible = withText && m_job.textVisible;
     c.fontName = m_job.fontName;
+    c.bold = m_job.bold;
     c.color = m_job.textColor;
     c.offset = m_job.textOffset;
     const int resolution = presetResolution(m_job.code, m_job.norm) >= 0 ? presetResolution(m_job.code, m_job.norm)
@@ -412,11 +430,11 @@ void VideoProduction::buildFrameList()
     QFile::remove(m_job.videoFolder + m_job.safeTitle + u'_' + m_job.code + QStringLiteral(".avi"));
     emit status(say(ProductionTexts::Id::AddPictures));
     const double frameMs = m_rate.frameMs();
-    const QStringList list =
+    FrameList::Runs list =
         FrameList::build(names, [this](int position) { return secondsOfKeyFrame(position); }, frameMs);
     log(QStringLiteral("     Start: AviWriter"));
-    m_frameList = list;
-    m_frameTotal = std::max<qint64>(1, list.size());
+    m_frameTotal = std::max<qint64>(1, FrameList::frameCount(list));
+    m_frameList = std::move(list);
 }
 
 double VideoProduction::secondsOfKeyFrame(int position) const
@@ -514,9 +532,9 @@ VideoProduction::PrepareResult VideoProduction::writeAvi(const QStringList &file
         const int position = FrameList::keyPosition(QFileInfo(file).fileName());
         // A still is repeated for as many frames as its time holds at the
         // norm's frame duration, though each AVI frame lasts 40 ms.
-        const int repeat =
+        const qint64 repeat =
             position < 0 ? 1 : FrameList::repeatCount(std::trunc(secondsOfKeyFrame(position) * 1000) / 1000, frameMs);
-        for (int i = 0; i < repeat && !m_aborted && !ApplicationClosing(); ++i)
+        for (qint64 i = 0; i < repeat && !m_aborted && !ApplicationClosing(); ++i)
             if (!addFile(file))
                 return {false, error};
     }
@@ -558,6 +576,10 @@ void VideoProduction::reportCompleted()
     emit progress(100, QString());
     m_result.completed = true;
     m_result.outputFile = m_outputFile;
+    {
+        QMutexLocker lock(&m_skippedMutex);
+        m_result.skippedPictures = m_skipped;
+    }
     emit finished(m_result);
 }
 
@@ -632,11 +654,14 @@ void VideoProduction::startEncoding()
     const bool withAudio = !m_job.audioFiles.isEmpty();
     ErrorLog *errors = new ErrorLog(m_job.errorLogFile, m_job.melvoraEdition ? QStringLiteral("Melvora")
                                                                              : QStringLiteral("Lumetra"));
-    QStringList files;
-    for (const QString &name : m_frameList)
-        files << encoderFile(name);
+    // The engine counts frames in an int.
+    if (m_frameTotal >= std::numeric_limits<int>::max()) {
+        delete errors;
+        failToStart(QStringLiteral("***Cannot convert, error: the show is too long for a video"));
+        return;
+    }
     auto source = std::shared_ptr<ListFrameSource>(
-        new ListFrameSource(files, m_size, errors, [this](const QString &line) { post(line); },
+        new ListFrameSource(m_frameList, m_job.encoderFolder, m_size, errors, [this](const QString &line) { post(line); },
                             say(ProductionTexts::Id::ReadFrame) + say(ProductionTexts::Id::Of),
                             say(ProductionTexts::Id::VideoFinalized)),
         [errors](ListFrameSource *s) {
@@ -659,7 +684,7 @@ void VideoProduction::startEncoding()
     m_outputFile = m_job.videoFolder + outputFileName(m_job.safeTitle, m_job.code, m_size);
     o.fileName = m_outputFile;
     o.frameSize = m_size;
-    o.lengthUs = FrameList::lengthUs(int(m_frameList.size()), m_rate.frameMs());
+    o.lengthUs = FrameList::lengthUs(FrameList::frameCount(m_frameList), m_rate.frameMs());
     o.audioOff = !withAudio;
     QDir().mkpath(m_job.videoFolder);
     if (!m_engine->setOutput(m_videoTask, o)) {

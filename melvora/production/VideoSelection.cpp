@@ -1,5 +1,7 @@
 #include "VideoSelection.h"
 
+#include <QDir>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 }
@@ -25,8 +27,14 @@ QString pick(const QString &lang, const QString &de, const QString &en, const QS
     return en;
 }
 
-QString folderPhrase(const QString &lang)
+// Where the video went: the real folder; the old Windows phrase only when
+// the caller does not know it.
+QString folderPhrase(const QString &lang, const QString &videoFolder)
 {
+    if (!videoFolder.isEmpty()) {
+        QString folder = QDir::cleanPath(videoFolder);
+        return u' ' + QDir::toNativeSeparators(folder);
+    }
     return is(lang, "GERMAN") ? QStringLiteral(" Eigene Dateien\\Eigene Diashows\\DVD Diashow")
                               : QStringLiteral(" Documents\\Slideshows\\DVD Slideshow");
 }
@@ -83,7 +91,7 @@ bool burnApplies(const QString &code)
 Completion completion(const CompletionInput &in, const std::function<QString(int)> &translate)
 {
     const QString &l = in.languageWord;
-    const QString phrase = folderPhrase(l);
+    const QString phrase = folderPhrase(l, in.videoFolder);
     Completion c;
     if (in.engineFailed) {
         c.mainLabel = translate(4606);

@@ -45,6 +45,7 @@ struct CompletionInput {
     bool portalTarget = false;     // the wizard's video-portal option
     bool engineFailed = false;
     bool aborted = false;
+    QString videoFolder;           // where the video was written; shown to the user
 };
 Completion completion(const CompletionInput &in, const std::function<QString(int)> &translate);
 

@@ -153,6 +153,9 @@ TEST(Lifecycle, NewAddPicturesAndWalkTheStepsSavingEachTime)
     EXPECT_EQ(f.windowTitle(), "Lumetra : Urlaub");
     EXPECT_EQ(f.TitleEdit->text(), "Urlaub");
     EXPECT_EQ(f.NxFontComboBox1->currentText(), "Arial");
+    // Printing is not built yet: nothing offers it.
+    EXPECT_FALSE(f.Druckstudio1->isEnabled());
+    EXPECT_FALSE(f.findChild<QPushButton *>("PrintBitBtn")->isEnabled());
     EXPECT_EQ(w.page(), 0);
     EXPECT_EQ(w.life().show().folder, w.root() + "Diashow_0002");
 
@@ -196,10 +199,10 @@ TEST(Lifecycle, NewAddPicturesAndWalkTheStepsSavingEachTime)
     EXPECT_EQ(w.page(), 2);
     EXPECT_EQ(w.dialogs.lastText(), "Bitte geben Sie einen Namen für die Diashow ein");
     EXPECT_EQ(w.dialogs.texts().size(), 2);
-    EXPECT_EQ(f.windowTitle(), "Lumetra : Urlaub");
+    EXPECT_EQ(f.windowTitle(), "Lumetra : U");   // the caption follows as the title shrinks
 
     QTest::keyClicks(f.TitleEdit, "Ferien");
-    EXPECT_EQ(f.windowTitle(), "Lumetra : Urlaub");
+    EXPECT_EQ(f.windowTitle(), "Lumetra : Ferien");   // the caption follows the new title
     f.AdvGlowButton5->click();
     ASSERT_EQ(w.page(), 1);
     saved = readBack(w.life().show().folder);
@@ -440,6 +443,38 @@ TEST(Lifecycle, OpenReplacesAndCancelledNewKeepsTheOpenSlideshow)
     EXPECT_EQ(w.page(), 0);
     // The second slideshow was saved on the way out.
     EXPECT_EQ(readBack(w.root() + "Diashow_0003").pictures.size(), 1u);
+}
+
+// Each slideshow keeps its own caption font: opening one after another
+// shows the font it was saved with, and the next step change writes that
+// font, not the one of the slideshow opened before.
+TEST(Lifecycle, ReopenedSlideshowsKeepTheirOwnFont)
+{
+    Window w;
+    TMainForm &f = *w.form;
+    const QString fonts[] = {"DejaVu Sans", "Liberation Serif"};
+    QStringList folders;
+    for (const QString &font : fonts) {
+        w.newShow(font);
+        w.addPictures(1);
+        const int index = f.NxFontComboBox1->findText(font);
+        ASSERT_GE(index, 0) << font.toStdString();
+        f.NxFontComboBox1->setCurrentIndex(index);
+        f.AdvGlowButton1->click();   // a step change saves
+        folders << w.life().show().folder;
+        ASSERT_EQ(readBack(folders.last()).fontName, font);
+    }
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(fonts[i].toStdString());
+            w.choose({QFileInfo(folders[i]).fileName()}, true);
+            w.life().Open();
+            ASSERT_EQ(w.life().show().folder, folders[i]);
+            EXPECT_EQ(f.NxFontComboBox1->currentText(), fonts[i]);
+            f.AdvGlowButton1->click();
+            EXPECT_EQ(readBack(folders[i]).fontName, fonts[i]);
+        }
+    }
 }
 
 TEST(Lifecycle, DeleteThreeIncludingTheOpenOne)

@@ -29,8 +29,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -468,11 +470,18 @@ TEST(ProductionWindows, CompletionTextsByCode)
     };
     for (const auto &r : rows) {
         SCOPED_TRACE(r.code);
-        VideoSelection::CompletionInput in{r.code, "GERMAN", false, r.portal, r.failed, r.aborted};
+        VideoSelection::CompletionInput in{r.code, "GERMAN", false, r.portal, r.failed, r.aborted, {}};
         const VideoSelection::Completion c = VideoSelection::completion(in, translate);
         EXPECT_EQ(c.mainLabel, r.main);
         EXPECT_EQ(c.guideButton, r.guide);
         EXPECT_EQ(c.uploadButtons, r.upload);
+    }
+    // The sub label names the folder the video is really in.
+    for (const char *code : {"VCD", "MP4", "DVD"}) {
+        VideoSelection::CompletionInput in{code, "GERMAN", false, false, false, false, "/home/anna/Videos/Diashow/"};
+        const QString sub = VideoSelection::completion(in, translate).subLabel;
+        EXPECT_TRUE(sub.contains(" /home/anna/Videos/Diashow")) << sub.toStdString();
+        EXPECT_FALSE(sub.contains("Eigene Dateien")) << sub.toStdString();
     }
 }
 
@@ -770,4 +779,153 @@ TEST(ProductionWindows, ResolutionLabelsAreTheSameInBothWindows)
                 EXPECT_EQ(list->itemText(i), lists[0]->itemText(i)) << i;
         }
     }
+}
+
+namespace {
+
+// Runs one action in each of the next modal windows, in turn: each step is
+// armed before the previous one runs, so it fires in whichever window that
+// step leaves open (the one it opened, or the one it returned to).
+void inModals(QList<std::function<void()>> steps)
+{
+    if (steps.isEmpty())
+        return;
+    std::function<void()> first = steps.takeFirst();
+    whenModal([first, steps] {
+        inModals(steps);
+        first();
+    });
+}
+
+} // namespace
+
+// Every way through the wizard, the selection, the expert format window and
+// the production window (forward, back, cancel, Esc, close box) ends with no
+// window left modal: a button of the main window takes a click afterwards.
+TEST(ProductionWindows, EveryPathLeavesTheMainWindowUsable)
+{
+    MakeSetup s(1, 1);
+    s.ctx.folders.videoFolder = s.account.home.file("videos") + "/";
+    s.ctx.folders.encoderFolder = s.ctx.folders.videoFolder + "encoder/";
+    auto *layout = new QVBoxLayout(&s.main);
+    auto *button = new QPushButton("Schritt 1");
+    layout->addWidget(button);
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    s.main.resize(400, 300);
+    s.main.show();
+    QApplication::processEvents();
+
+    MakeWizzard &wizard = s.windows->wizard();
+    UVideoSelect &select = s.windows->videoSelect();
+    DVDWizardForm &format = s.windows->formatWindow();
+    DVDForm &window = s.windows->productionWindow();
+    AnweisungForm &done = s.windows->completionDialog();
+
+    auto click = [](QWidget &w, const char *name) {
+        return [&w, name] { w.findChild<QPushButton *>(name)->click(); };
+    };
+    auto clickButton = [](QPushButton *&b) { return [&b] { b->click(); }; };
+    auto esc = [](QWidget &w) { return [&w] { QTest::keyClick(&w, Qt::Key_Escape); }; };
+    auto closeBox = [](QWidget &w) { return [&w] { w.close(); }; };
+    auto dvd = [&] {
+        wizard.DVDRadioButton->click();
+        wizard.WeiterBtn->click();
+    };
+    auto buttonOf = [](QWidget &window, const QString &text) {
+        return [&window, text] {
+            for (QPushButton *b : window.findChildren<QPushButton *>())
+                if (b->text() == text) {
+                    b->click();
+                    return;
+                }
+            ADD_FAILURE() << "no button " << text.toStdString();
+        };
+    };
+    auto selectButton = [&](const QString &text) { return buttonOf(select, text); };
+    const auto formatCancel = buttonOf(format, s.ctx.Translate(6002));
+    const QString back = "zurück";
+    const QString cancel = s.ctx.Translate(6002);
+
+    enum class Then { Nothing, Production, AbortProduction };
+    struct Path {
+        const char *name;
+        QList<std::function<void()>> steps;
+        Then then;
+        std::function<void()> completion;   // in the completion dialog
+    };
+    const Path paths[] = {
+        {"wizard cancel", {clickButton(wizard.AbbrechenBtn)}, Then::Nothing, {}},
+        {"wizard Esc", {esc(wizard)}, Then::Nothing, {}},
+        {"wizard close box", {closeBox(wizard)}, Then::Nothing, {}},
+        {"nothing chosen, then cancel", {[&] {
+             wizard.WeiterBtn->click();
+             wizard.AbbrechenBtn->click();
+         }},
+         Then::Nothing, {}},
+        {"selection back", {dvd, selectButton(back), clickButton(wizard.AbbrechenBtn)}, Then::Nothing, {}},
+        {"selection cancel", {dvd, selectButton(cancel), esc(wizard)}, Then::Nothing, {}},
+        {"selection Esc", {dvd, esc(select), closeBox(wizard)}, Then::Nothing, {}},
+        {"selection close box", {dvd, closeBox(select), clickButton(wizard.AbbrechenBtn)}, Then::Nothing, {}},
+        {"expert cancel, then back", {dvd, click(select, "ExpertBtn"), formatCancel, selectButton(back),
+                                      clickButton(wizard.AbbrechenBtn)},
+         Then::Nothing, {}},
+        {"expert Esc", {dvd, click(select, "ExpertBtn"), esc(format), selectButton(cancel), esc(wizard)},
+         Then::Nothing, {}},
+        {"expert close box", {dvd, click(select, "ExpertBtn"), closeBox(format), closeBox(select), closeBox(wizard)},
+         Then::Nothing, {}},
+        // The way the window stopped taking input: the expert window
+        // cancelled, then the selection's "Weiter" into a production.
+        {"expert cancel, then forward", {dvd, click(select, "ExpertBtn"), formatCancel, click(select, "WeiterBtn")},
+         Then::Production, clickButton(done.NextTipBitBtn)},
+        {"expert forward", {dvd, click(select, "ExpertBtn"), clickButton(format.WeiterBtn)}, Then::Production,
+         esc(done)},
+        {"selection forward", {dvd, click(select, "WeiterBtn")}, Then::Production, closeBox(done)},
+        {"production aborted", {dvd, click(select, "WeiterBtn")}, Then::AbortProduction,
+         clickButton(done.NextTipBitBtn)},
+    };
+    for (const Path &path : paths) {
+        SCOPED_TRACE(path.name);
+        inModals(path.steps);
+        const bool started = s.windows->showMakeWizard();
+        EXPECT_EQ(started, path.then != Then::Nothing);
+        if (path.then == Then::AbortProduction) {
+            ASSERT_TRUE(window.isRunning());
+            s.dialogs.answer(true);
+            whenModal(path.completion);
+            window.AbbrechenBtn->click();
+            ASSERT_TRUE(waitFor([&] { return window.finished(); }));
+            EXPECT_TRUE(window.result().aborted);
+        } else if (path.then == Then::Production) {
+            ASSERT_TRUE(waitFor([&] { return window.finished(); }));
+            EXPECT_TRUE(window.result().completed) << window.result().error.toStdString();
+            whenModal(path.completion);
+            window.SchliessenBtn->click();
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr)
+            << QApplication::activeModalWidget()->objectName().toStdString();
+        for (QWidget *w : std::initializer_list<QWidget *>{&wizard, &select, &format, &window, &done})
+            EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+        const int before = clicks;
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(clicks, before + 1);
+    }
+    EXPECT_TRUE(s.dialogs.unexpected().isEmpty()) << s.dialogs.unexpected().join(" | ").toStdString();
+}
+
+// The video takes the caption font of step 3 as the slideshow saved it:
+// family and bold.
+TEST(ProductionWindows, VideoTakesTheCaptionFontOfTheSlideshow)
+{
+    MakeSetup s;
+    IniFile options(s.ctx.projectFolder + "Options.ini");
+    options.WriteString("Slideshow", "FontText", "Liberation Serif");
+    options.WriteString("Slideshow", "Bold", "1");
+    ASSERT_TRUE(options.UpdateFile());
+    Slideshow show;
+    ASSERT_TRUE(loadSlideshowForVideo(s.ctx.projectFolder, s.ctx, s.dialogs, show));
+    const VideoJob job = videoJobFromSlideshow(show, s.ctx, VideoFormatChoice{});
+    EXPECT_EQ(job.fontName, "Liberation Serif");
+    EXPECT_TRUE(job.bold);
 }
