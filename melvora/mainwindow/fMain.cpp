@@ -132,6 +132,7 @@ TMainForm::TMainForm(AppContext &ctx, QWidget *parent)
     connectBackupAndImport();
     m_make->goToPage = [this](int page) { SlideshowPageControl->setCurrentIndex(page); };
     m_make->powerAction = [this] { return ChkShutPC->isChecked() ? qMax(0, ShutdownGroupBox->checkedId()) : -1; };
+    m_make->burnMode = [this] { return RGBurnMode->checkedId() == 1 ? 1 : 0; };
     m_make->productionArea = [this] {
         const QWidget *page = SlideshowPageControl->widget(3);
         return QRect(page->mapToGlobal(QPoint(0, 0)), page->size());

@@ -1,6 +1,8 @@
 #include "MakeWindows.h"
 
 #include "AnweisungForm.h"
+#include "BurnWizard.h"
+#include "CdRomPackage.h"
 #include "DVDForm.h"
 #include "DVDWizardForm.h"
 #include "FVideoPreview.h"
@@ -10,8 +12,10 @@
 #include "app/AppContext.h"
 #include "util/UserDialogs.h"
 #include "project/Slideshow.h"
+#include "project/fExport.h"
 #include "util/QVT_Programs.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -29,6 +33,8 @@ MakeWindows::MakeWindows(AppContext &ctx, QWidget *mainWindow)
     m_production = new DVDForm(ctx, mainWindow);
     m_preview = new FVideoPreview(mainWindow);
     m_completion = new AnweisungForm(ctx, mainWindow);
+    m_burnWizard = new BurnWizard(ctx, mainWindow);
+    burnerProgram = BurnerProgram();
 
     slideshowFolder = [this] { return m_ctx.projectFolder; };
     m_format->pictureSeconds = [this] { return pictureSeconds(); };
@@ -99,7 +105,75 @@ bool MakeWindows::showMakeWizard()
             d.exec();
         }
     }
+    if (ok && m_wizard->CDROMRadioButton->isChecked() && !m_production->isVisible())
+        return makeCdRom();
     return ok;
+}
+
+MakeWindows::CdRomOutcome MakeWindows::BuildCdRomPackage(bool burn)
+{
+    CdRomOutcome r;
+    const QStringList chosen = exportForm ? exportForm->chooseSlideshows(TExportForm::kCdRomInstruction) : QStringList();
+    if (chosen.isEmpty())
+        return r;
+    r.built = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    AssembleCdRomPackage(m_ctx.folders, m_ctx.languageWord, m_ctx.melvoraEdition, chosen);
+    QApplication::restoreOverrideCursor();
+    if (burn) {
+        const int mode = burnMode ? burnMode() : m_ctx.settings.burnMode;
+        r.burnerStarted = RunAndWait(m_ctx.folders.programFolder, burnerProgram,
+                                     BurnerParameterText(m_ctx.folders.cdromFolder, m_ctx.languageWord, mode),
+                                     *m_ctx.dialogs);
+    }
+    return r;
+}
+
+// The make wizard's CD-ROM target: the burn question, the package, the
+// power action, then the completion dialog on the package folder, unless
+// the package went to the burner.
+bool MakeWindows::makeCdRom()
+{
+    AnweisungForm &d = *m_completion;
+    d.setUploadButtonsVisible(false);
+    d.IconImage->hide();
+    d.IconLabel->hide();
+    m_ctx.SaveProgramSettings();
+    if (m_ctx.saveOpenSlideshow)
+        m_ctx.saveOpenSlideshow();
+    if (m_burnWizard->exec() != QDialog::Accepted) {
+        if (goToPage)
+            goToPage(0);
+        return true;
+    }
+    const bool burn = m_burnWizard->ChkBurn->isChecked();
+    d.setTexts(m_ctx.Translate(4603),
+               m_ctx.Translate(4620) + u' ' + m_ctx.folders.cdromFolder + u' ' + m_ctx.Translate(4621));
+    const CdRomOutcome r = BuildCdRomPackage(burn);
+    // A cancelled chooser leads back to the choice of what to make.
+    if (!r.built)
+        return showMakeWizard();
+    const int action = powerAction ? powerAction() : -1;
+    if (action >= 0 && action <= 2 && m_ctx.power) {
+        ShutdownAfterProduction(action, *m_ctx.power);
+        if (action == 0)
+            return true;
+    }
+    // The burner had the package; a burner that never started leaves the
+    // user with the package and this dialog.
+    if (burn && r.burnerStarted) {
+        if (goToPage)
+            goToPage(0);
+        return true;
+    }
+    d.cdRomFolderMode = true;
+    d.NeroBitBtn->hide();
+    d.btncopyLink->hide();
+    d.Edit1->hide();
+    d.BtnShowFolder->show();
+    d.exec();
+    d.cdRomFolderMode = false;
+    return true;
 }
 
 bool MakeWindows::startProduction(const VideoFormatChoice &choice, bool burn)

@@ -9,6 +9,7 @@
 
 class AnweisungForm;
 class AppContext;
+class BurnWizard;
 class DVDForm;
 class DVDWizardForm;
 class FVideoPreview;
@@ -47,6 +48,19 @@ public:
     // The slideshow chooser (made by the main window) for the CD-ROM
     // package and the screensaver.
     TExportForm *exportForm = nullptr;
+    // The main window's burn mode: 0 disc at once, 1 track at once.
+    std::function<int()> burnMode;
+    // The burner every burn is handed to.
+    QString burnerProgram;
+
+    // The CD-ROM package: the chooser, the package folder and, when burn is
+    // set, the burner on it. built is false when the chooser was cancelled;
+    // burnerStarted false when the burner could not be started.
+    struct CdRomOutcome {
+        bool built = false;
+        bool burnerStarted = false;
+    };
+    CdRomOutcome BuildCdRomPackage(bool burn);
 
     MakeWizzard &wizard() { return *m_wizard; }
     UVideoSelect &videoSelect() { return *m_select; }
@@ -54,9 +68,11 @@ public:
     DVDForm &productionWindow() { return *m_production; }
     FVideoPreview &preview() { return *m_preview; }
     AnweisungForm &completionDialog() { return *m_completion; }
+    BurnWizard &burnWizard() { return *m_burnWizard; }
 
 private:
     void showCompletion();
+    bool makeCdRom();
     QList<int> pictureSeconds();
 
     AppContext &m_ctx;
@@ -67,4 +83,5 @@ private:
     DVDForm *m_production;
     FVideoPreview *m_preview;
     AnweisungForm *m_completion;
+    BurnWizard *m_burnWizard;
 };

@@ -330,7 +330,7 @@ TEST(ProductionWindows, WizardLeadsToTheSelectionWindow)
         s.windows->productionWindow().show();
         return true;
     };
-    EXPECT_FALSE(wizard.CDROMRadioButton->isEnabled());
+    EXPECT_TRUE(wizard.CDROMRadioButton->isEnabled());
     EXPECT_FALSE(wizard.ScreenSaverRadioButton->isEnabled());
     EXPECT_FALSE(wizard.HTMLRadioButton->isEnabled());
     EXPECT_EQ(wizard.RbPortable->text(), "Melvora für portables Gerät erstellen");
