@@ -13,6 +13,7 @@ class DVDForm;
 class DVDWizardForm;
 class FVideoPreview;
 class MakeWizzard;
+class THTMLForm;
 class QWidget;
 class TExportForm;
 class UVideoSelect;
@@ -54,9 +55,11 @@ public:
     DVDForm &productionWindow() { return *m_production; }
     FVideoPreview &preview() { return *m_preview; }
     AnweisungForm &completionDialog() { return *m_completion; }
+    THTMLForm &galleryWindow() { return *m_gallery; }
 
 private:
     void showCompletion();
+    void makeWebGallery();
     QList<int> pictureSeconds();
 
     AppContext &m_ctx;
@@ -67,4 +70,5 @@ private:
     DVDForm *m_production;
     FVideoPreview *m_preview;
     AnweisungForm *m_completion;
+    THTMLForm *m_gallery;
 };

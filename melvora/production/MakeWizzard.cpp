@@ -40,9 +40,9 @@ MakeWizzard::MakeWizzard(AppContext &ctx, QWidget *parent)
     radio(RbPortable, "RbPortable", {});
     radio(rbOpenFolder, "rbOpenFolder", {});
 
-    // The web page, CD-ROM and screensaver targets are built elsewhere;
-    // until they are, their options cannot be chosen.
-    for (QRadioButton *b : {HTMLRadioButton, CDROMRadioButton, ScreenSaverRadioButton})
+    // The CD-ROM and screensaver targets are built elsewhere; until they
+    // are, their options cannot be chosen.
+    for (QRadioButton *b : {CDROMRadioButton, ScreenSaverRadioButton})
         b->setEnabled(false);
 
     // Picture beside every option; a click selects the option.
