@@ -1,3 +1,4 @@
+#include "FtpTestServer.h"
 #include "TestSupport.h"
 
 #include "gallery/FtpAccount.h"
@@ -14,31 +15,6 @@ namespace {
 
 using testsupport::TempFolder;
 using testsupport::readFile;
-
-class FtpServer
-{
-public:
-    explicit FtpServer(const QString &root, const QStringList &extra = {})
-    {
-        QDir().mkpath(root);
-        m_process.start("/usr/bin/python3",
-                        QStringList{QStringLiteral(MELVORA_SOURCE_DIR) + "/tests/gallery/ftp_server.py", "--root", root,
-                                    "--seconds", "180"}
-                            + extra);
-        if (m_process.waitForReadyRead(20000))
-            m_port = m_process.readLine().trimmed().toInt();
-    }
-    ~FtpServer()
-    {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
-    int port() const { return m_port; }
-
-private:
-    QProcess m_process;
-    int m_port = 0;
-};
 
 // A private certificate authority and a server certificate for 127.0.0.1.
 bool makeCertificates(const TempFolder &tmp)
@@ -176,7 +152,7 @@ TEST(FtpUploadRun, PlainServerReceivesEveryFileWhenAllowed)
     TempFolder tmp;
     fillSource(tmp);
     QDir().mkpath(tmp.file("root/web/galerie"));
-    FtpServer server(tmp.file("root"));
+    FtpTestServer server(tmp.file("root"));
     ASSERT_GT(server.port(), 0);
     FtpAccount account = accountFor(server.port(), "Web\\Galerie");
 
@@ -221,7 +197,7 @@ TEST(FtpUploadRun, TlsLoginWithCheckedCertificate)
     // login, the certificate check and the refusal of an unknown authority are.
     TempFolder tmp;
     ASSERT_TRUE(makeCertificates(tmp));
-    FtpServer server(tmp.file("root"), {"--tls", tmp.file("server.pem"), tmp.file("server.key")});
+    FtpTestServer server(tmp.file("root"), {"--tls", tmp.file("server.pem"), tmp.file("server.key")});
     ASSERT_GT(server.port(), 0);
     const FtpAccount account = accountFor(server.port());
 
@@ -244,7 +220,7 @@ TEST(FtpUploadRun, FailuresStopTheRunWithAClearReason)
 {
     TempFolder tmp;
     fillSource(tmp);
-    FtpServer server(tmp.file("root"));
+    FtpTestServer server(tmp.file("root"));
     ASSERT_GT(server.port(), 0);
     FtpAccount account = accountFor(server.port());
     account.plainFtpAllowed = true;
@@ -277,7 +253,7 @@ TEST(FtpUploadRun, ServerDroppingTheConnectionMidFile)
     TempFolder tmp;
     fillSource(tmp);
     tmp.write("src/a.jpg", QByteArray(4 * 1024 * 1024, 'x'));
-    FtpServer server(tmp.file("root"), {"--drop-after", "65536"});
+    FtpTestServer server(tmp.file("root"), {"--drop-after", "65536"});
     ASSERT_GT(server.port(), 0);
     FtpAccount account = accountFor(server.port());
     account.plainFtpAllowed = true;
@@ -291,7 +267,7 @@ TEST(FtpUploadRun, CancelStopsBeforeTheNextFile)
 {
     TempFolder tmp;
     fillSource(tmp);
-    FtpServer server(tmp.file("root"));
+    FtpTestServer server(tmp.file("root"));
     ASSERT_GT(server.port(), 0);
     FtpAccount account = accountFor(server.port());
     account.plainFtpAllowed = true;
