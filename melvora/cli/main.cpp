@@ -6,6 +6,7 @@
 #include "audio/AudioInfoCommand.h"
 #include "gallery/GalleryCommand.h"
 #include "production/MakeVideoCommand.h"
+#include "project/BackupCommands.h"
 #include "project/StoreCommands.h"
 #include "update/UpdateCheckCommand.h"
 
@@ -47,6 +48,16 @@ constexpr MakeCommand kCommands[] = {
      "Exit code 0: current, 1: an update is available, 2: error. Without options the edition's own settings "
      "(ver.ini, Generator.ini) are used.",
      UpdateCheckCommand::run},
+    {"backup", "backup FILE [--edition Melvora|Lumetra]",
+     "Make a complete backup of every slideshow and the program settings, as the backup window does: FILE gets "
+     "\"_Lumetra_Backup_\" (German) or \"_Lumetrix_Backup_\" with the date and time added. Progress goes to stderr, "
+     "the backup's path to stdout.",
+     BackupCommands::backup},
+    {"restore", "restore FILE [--yes] [--edition Melvora|Lumetra]",
+     "Replace every slideshow and the program settings with those of a complete backup. The backup is checked "
+     "and unpacked completely before anything is replaced; the replaced slideshows go to the trash. Asks first "
+     "unless --yes is given.",
+     BackupCommands::restore},
     {nullptr, nullptr, nullptr, nullptr},
 };
 

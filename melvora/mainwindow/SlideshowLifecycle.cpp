@@ -350,7 +350,13 @@ void SlideshowLifecycle::Open()
     const QString chosen = m_openForm->chosenFolder();
     if (chosen.isEmpty())
         return;
+    openFolder(chosen);
+    if (m_openForm->closedByDoubleClick())
+        selectPage(0);
+}
 
+void SlideshowLifecycle::openFolder(const QString &chosen)
+{
     m_ctx.SaveAll();
     m_form.showStepPages();
     m_ctx.modified = false;
@@ -373,11 +379,16 @@ void SlideshowLifecycle::Open()
     m_form.Druckstudio1->setEnabled(true);
     if (m_form.EffectsPanel->isVisible())
         m_form.showBalloon(2);
-    if (m_openForm->closedByDoubleClick())
-        selectPage(0);
 }
 
-void SlideshowLifecycle::resetOpenSlideshow()
+void SlideshowLifecycle::letGoOfSlideshow()
+{
+    if (stopAudioPreview)
+        stopAudioPreview();
+    resetOpenSlideshow(false);
+}
+
+void SlideshowLifecycle::resetOpenSlideshow(bool discardFolder)
 {
     m_show.title.clear();
     m_show.time = QStringLiteral("4");
@@ -392,7 +403,15 @@ void SlideshowLifecycle::resetOpenSlideshow()
     zeroCounters();
     m_open = false;
     m_ctx.modified = false;
-    m_ctx.discard = true;
+    m_ctx.discard = discardFolder;
+    if (!discardFolder) {
+        // The folder is replaced under the program, not deleted: nothing of
+        // the slideshow is saved or discarded later.
+        m_show.folder.clear();
+        m_ctx.projectFolder.clear();
+        m_form.AudioGrid->setRowCount(0);
+        m_form.AudioTrackLBL->setText(QStringLiteral("0"));
+    }
     emit slideshowReplaced();
 }
 
@@ -415,7 +434,7 @@ void SlideshowLifecycle::Delete()
                     continue;
                 const QString path = m_ctx.folders.slideshowRoot + folder;
                 if (m_open && cleanFolder(path) == cleanFolder(m_show.folder))
-                    resetOpenSlideshow();
+                    resetOpenSlideshow(true);
                 if (!RecycleFolder(path, true) || QFileInfo::exists(path)) {
                     QApplication::restoreOverrideCursor();
                     m_ctx.dialogs->message(m_ctx.Translate(10009));

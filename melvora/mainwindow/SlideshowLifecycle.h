@@ -37,6 +37,12 @@ public:
     void New();
     void Open();
     void Delete();
+    // Opens the slideshow in folder (a name below the slideshow root) as
+    // Open does after its dialog.
+    void openFolder(const QString &folder);
+    // Before a restore replaces every slideshow: the open one is dropped
+    // without saving, its pages hidden, nothing of it kept for later.
+    void letGoOfSlideshow();
 
     // Writes the open slideshow (with the values of the settings page).
     bool saveNow();
@@ -87,7 +93,8 @@ private:
     void selectFont(const QString &name);
     void setCaption();
     void zeroCounters();
-    void resetOpenSlideshow();
+    // Back to no open slideshow; discardFolder: its folder is deleted.
+    void resetOpenSlideshow(bool discardFolder);
     QString pictureFolderArgument() const;
 
     TMainForm &m_form;

@@ -15,7 +15,9 @@
 #include "production/DVDWizardForm.h"
 #include "production/MakeWindows.h"
 #include "project/TransitionCatalogue.h"
+#include "project/fBackup.h"
 #include "project/fExport.h"
+#include "project/fImport.h"
 #include "util/QVT_Programs.h"
 #include "util/QVT_System.h"
 #include "util/QVT_WindowPos.h"
@@ -127,6 +129,7 @@ TMainForm::TMainForm(AppContext &ctx, QWidget *parent)
     m_make = new MakeWindows(m_ctx, this);
     m_exportForm = new TExportForm(m_ctx, this);
     m_make->exportForm = m_exportForm;
+    connectBackupAndImport();
     m_make->goToPage = [this](int page) { SlideshowPageControl->setCurrentIndex(page); };
     m_make->powerAction = [this] { return ChkShutPC->isChecked() ? qMax(0, ShutdownGroupBox->checkedId()) : -1; };
     m_make->productionArea = [this] {
@@ -148,6 +151,34 @@ TMainForm::TMainForm(AppContext &ctx, QWidget *parent)
 }
 
 TMainForm::~TMainForm() = default;
+
+void TMainForm::connectBackupAndImport()
+{
+    m_backupForm = new TFbackup(m_ctx, this);
+    // A restore replaces the open slideshow's files: the window lets go of
+    // it first and reads the restored program settings afterwards.
+    m_backupForm->letGoOfSlideshow = [this] { m_lifecycle->letGoOfSlideshow(); };
+    m_backupForm->afterRestore = [this] {
+        m_ctx.LoadProgramSettings();
+        settingsToControls();
+    };
+    ProgrammKomplettsicherung1->setEnabled(true);
+    connect(ProgrammKomplettsicherung1, &QAction::triggered, this, [this] {
+        closeBalloon();
+        m_backupForm->showBackupWindow();
+    });
+
+    m_importForm = new TFImport(m_ctx, this);
+    m_importForm->openSlideshow = [this](const QString &folder) { m_lifecycle->openFolder(folder); };
+    Diashowimportieren1->setEnabled(true);
+    connect(Diashowimportieren1, &QAction::triggered, this, [this] {
+        if (!m_ctx.mayDisturbProduction())
+            return;
+        if (m_make->productionWindow().isVisible())
+            m_make->productionWindow().closeProduction();
+        m_importForm->showImportWindow();
+    });
+}
 
 TBildModulForm &TMainForm::editorWindow()
 {

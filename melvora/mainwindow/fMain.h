@@ -13,6 +13,8 @@ class MakeWindows;
 class TBildModulForm;
 struct EditorSettings;
 class TExportForm;
+class TFbackup;
+class TFImport;
 class PictureTabsheet;
 class QAction;
 class QButtonGroup;
@@ -55,6 +57,9 @@ public:
     UpdateCommands &updateCommands() { return *m_update; }
     // The slideshow chooser of the CD-ROM package and the screensaver.
     TExportForm &exportForm() { return *m_exportForm; }
+    // "Diashow Komplettsicherung" and "Diashow importieren".
+    TFbackup &backupForm() { return *m_backupForm; }
+    TFImport &importForm() { return *m_importForm; }
 
     // The accounting of step 1 (picture count, show time, size estimate),
     // to be called after every change of the picture list; afterCellEdit
@@ -219,6 +224,7 @@ private:
     void showCredits();
     void onShutdownChoice(int id);
     void restorePlacement();
+    void connectBackupAndImport();
     void storePlacement();
 
     AppContext &m_ctx;
@@ -232,4 +238,6 @@ private:
     UpdateCommands *m_update = nullptr;
     TBildModulForm *m_editor = nullptr;          // a child window of this one
     TExportForm *m_exportForm = nullptr;
+    TFbackup *m_backupForm = nullptr;
+    TFImport *m_importForm = nullptr;
 };

@@ -352,7 +352,7 @@ private:
     void addAudioStream();
     void applyExtraOptions(AVDictionary **muxOpts);
     void encodeVideoFrame(int64_t index);
-    bool encodeAudioUntil(int64_t samples);   // false when the audio ran out
+    bool encodeAudioUntil(int64_t samples, bool final);   // false when the audio ran out
     bool readAudio(int64_t wantSamples);
     bool openNextAudioInput();
     void writeFrame(AVCodecContext *enc, AVStream *st, AVFrame *frame);
@@ -526,12 +526,23 @@ void EncodeJob::addAudioStream()
     int rate = m_out.sampleRate > 0 ? m_out.sampleRate : 44100;
     if (m_out.target == u"dvd")
         rate = 48000;  // the only rate DVD players take
+    else if (m_out.target == u"vcd" || m_out.target == u"svcd")
+        rate = 44100;  // the rate of a video CD's audio
+    // Flash headers describe 44100, 22050 and 11025 Hz only.
+    const QByteArray muxer = m_oc->oformat->name;
+    const bool flash = muxer == "flv" || muxer == "swf";
+    auto nearest = [&rate](int candidate, int best) {
+        return std::abs(candidate - rate) < std::abs(best - rate) ? candidate : best;
+    };
     if (codec->supported_samplerates) {
-        int best = codec->supported_samplerates[0];
+        int best = 0;
         for (const int *r = codec->supported_samplerates; *r; ++r)
-            if (std::abs(*r - rate) < std::abs(best - rate))
-                best = *r;
-        rate = best;
+            if (!flash || *r == 44100 || *r == 22050 || *r == 11025)
+                best = best ? nearest(*r, best) : *r;
+        if (best)
+            rate = best;
+    } else if (flash) {
+        rate = nearest(11025, nearest(22050, 44100));
     }
     m_aenc->sample_rate = rate;
     av_channel_layout_default(&m_aenc->ch_layout, m_out.channels > 0 ? m_out.channels : 2);
@@ -675,33 +686,41 @@ bool EncodeJob::readAudio(int64_t wantSamples)
     return true;
 }
 
-// Encodes audio until `samples` samples are out (or the audio ends).
-bool EncodeJob::encodeAudioUntil(int64_t samples)
+// Encodes audio until `samples` samples are out, in whole encoder frames:
+// a request that ends inside a frame leaves that frame for the next call,
+// because most encoders take a short frame only as the very last one.
+// `final` ends the track at `samples`. False once the audio has ended.
+bool EncodeJob::encodeAudioUntil(int64_t samples, bool final)
 {
+    const bool fixedSize =
+        m_aenc->frame_size > 0 && !(m_aenc->codec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE);
+    const bool shortLast = m_aenc->codec->capabilities & AV_CODEC_CAP_SMALL_LAST_FRAME;
     const int frameSize = m_aenc->frame_size > 0 ? m_aenc->frame_size : 1024;
     while (!m_audioEnded && m_audioSamples < samples) {
-        int64_t want = std::min<int64_t>(frameSize, samples - m_audioSamples);
-        if (!readAudio(want)) {
-            want = av_audio_fifo_size(m_fifo.get());
-            m_audioEnded = true;
-        }
-        if (want <= 0)
+        const int64_t remaining = samples - m_audioSamples;
+        if (fixedSize && remaining < frameSize && !final)
             break;
-        // Encoders with a fixed frame size take short frames only at the end.
-        const bool last = want < frameSize;
-        if (last && !(m_aenc->codec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE) && m_aenc->frame_size > 0)
-            want = std::min<int64_t>(av_audio_fifo_size(m_fifo.get()), frameSize);
+        int64_t want = std::min<int64_t>(frameSize, remaining);
+        bool last = final && want < frameSize;
+        if (!readAudio(want)) {
+            // Every title is used up: what is left is the end of the track.
+            want = av_audio_fifo_size(m_fifo.get());
+            last = true;
+        }
+        if (want <= 0) {
+            m_audioEnded = true;
+            break;
+        }
         FramePtr f(av_frame_alloc());
-        f->nb_samples = int(want);
+        f->nb_samples = fixedSize && (!last || !shortLast) ? frameSize : int(want);
         f->format = m_aenc->sample_fmt;
         f->sample_rate = m_aenc->sample_rate;
         av_channel_layout_copy(&f->ch_layout, &m_aenc->ch_layout);
         check(av_frame_get_buffer(f, 0), "Audio buffer");
-        const int got = av_audio_fifo_read(m_fifo.get(), reinterpret_cast<void **>(f->data), int(want));
-        if (got < want && m_aenc->frame_size > 0 && !(m_aenc->codec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE))
-            av_samples_set_silence(f->data, got, int(want) - got, m_aenc->ch_layout.nb_channels, m_aenc->sample_fmt);
-        else
-            f->nb_samples = got;
+        const int got = std::max(0, av_audio_fifo_read(m_fifo.get(), reinterpret_cast<void **>(f->data), int(want)));
+        if (got < f->nb_samples)
+            av_samples_set_silence(f->data, got, f->nb_samples - got, m_aenc->ch_layout.nb_channels,
+                                   m_aenc->sample_fmt);
         f->pts = m_audioSamples;
         m_audioSamples += f->nb_samples;
         writeFrame(m_aenc, m_ast, f);
@@ -768,7 +787,7 @@ void EncodeJob::run()
                 return;
             if (m_aenc) {
                 const int64_t t = av_rescale_q(i + 1, tb, AVRational{1, m_aenc->sample_rate});
-                encodeAudioUntil(std::min(t, audioLimit));
+                encodeAudioUntil(std::min(t, audioLimit), false);
             }
             encodeVideoFrame(i);
             reportProgress(false);
@@ -776,7 +795,7 @@ void EncodeJob::run()
         m_task.source->closed();
     }
     if (m_aenc)
-        encodeAudioUntil(audioLimit);
+        encodeAudioUntil(audioLimit, true);
     if (m_stop)
         return;
     flush();

@@ -182,7 +182,10 @@ Profile profile(const QString &code, Norm norm, int resolutionIndex, int gp3Inde
     } else if (p.key == u".dvd") {
         p.target = QStringLiteral("dvd");
         p.videoCodec = QStringLiteral("mpeg2video");
-        p.audioCodec = QStringLiteral("libmp3lame");
+        // DVD players decode MPEG-1 Layer II, AC-3 and LPCM at 48 kHz; an
+        // MP3 track is silent or refused on them.
+        p.audioCodec = QStringLiteral("mp2");
+        p.sampleRate = 48000;
     } else if (p.key == u".avi") {
         p.videoCodec = QStringLiteral("mpeg4");
         p.videoTag = QStringLiteral("DIVX");

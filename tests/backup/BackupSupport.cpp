@@ -128,3 +128,11 @@ QStringList allNames(const QString &folder)
 }
 
 } // namespace backuptest
+
+void PrintTo(const QMap<QString, QByteArray> &tree, std::ostream *os)
+{
+    *os << "{";
+    for (auto it = tree.begin(); it != tree.end(); ++it)
+        *os << " " << it.key().toStdString() << ":" << it.value().size();
+    *os << " }";
+}

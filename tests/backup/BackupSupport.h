@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <ostream>
 #include <vector>
 
 // What the backup tests share: accounts with real slideshows, zips made
@@ -43,3 +44,6 @@ QStringList zipNamesOf(const QString &zip);
 QStringList allNames(const QString &folder);
 
 } // namespace backuptest
+
+// Trees print as their names and sizes, not their bytes.
+void PrintTo(const QMap<QString, QByteArray> &tree, std::ostream *os);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <ostream>
@@ -26,6 +27,20 @@ struct ProbeResult {
 };
 
 ProbeResult probeFile(const QString &path);
+
+// The audio stream as a listener meets it: how long its packets last in
+// total, the longest packet, and the loudness (RMS of the decoded samples,
+// mono, 0 ... 1) of each `window` seconds from the start.
+struct AudioTrack {
+    bool present = false;
+    double packetSeconds = 0;     // sum of the packets' durations
+    double longestPacket = 0;     // seconds
+    int packets = 0;
+    QList<double> levels;         // one per whole window
+};
+AudioTrack probeAudio(const QString &path, double window = 0.25);
+// Length of the video stream: its packets times the frame duration.
+double videoSeconds(const QString &path);
 
 // Makes a short sine tone as MP3 with the ffmpeg program.
 bool makeTone(const QString &path, double seconds, int frequency = 440);

@@ -81,7 +81,7 @@ struct Expect {
 
 // The codecs each format code ends up with.
 const Expect kExpect[] = {
-    {"VCD", "mpeg1video", "mp2"}, {"SVCD", "mpeg2video", "mp2"}, {"DVD", "mpeg2video", "mp3"},
+    {"VCD", "mpeg1video", "mp2"}, {"SVCD", "mpeg2video", "mp2"}, {"DVD", "mpeg2video", "mp2"},
     {"DIVX4", "mpeg4", "mp3"},    {"FLV", "flv1", "mp3"},         {"MP4", "h264", "aac"},
     {"3GP", "h263", "aac"},       {"WMV", "wmv2", "wmav2"},       {"PSP", "mpeg4", "aac"},
     {"IPOD", "mpeg4", "aac"},     {"IPAD", "mpeg4", "aac"},       {"SWF", "flv1", "mp3"},
@@ -212,11 +212,21 @@ TEST(EngineDiscs, AuthoringToolsAcceptTheDiscOutputs)
         ASSERT_TRUE(runEngine(engine).finished);
 
         QByteArray log;
+        const ProbeResult probe = probeFile(o.fileName);
         if (QString(d.code) == "DVD") {
+            // DVD players decode MPEG-1 Layer II at 48 kHz, not MP3.
+            EXPECT_EQ(probe.audioCodec, "mp2");
+            EXPECT_EQ(probe.sampleRate, 48000);
             const QString dvd = folder.file("dvd");
             QDir(dvd).removeRecursively();
             EXPECT_EQ(testsupport::runProgram("dvdauthor", {"-o", dvd, "-t", o.fileName}, &log), 0) << log.constData();
             EXPECT_TRUE(QFile::exists(dvd + "/VIDEO_TS/VTS_01_1.VOB"));
+            // (NTSC runs at the 30 frames per second of the format table,
+            // which dvdauthor warns about.)
+            if (d.norm == Norm::Pal) {
+                EXPECT_FALSE(log.contains("WARN: ")) << log.constData();
+            }
+            EXPECT_NEAR(probeAudio(dvd + "/VIDEO_TS/VTS_01_1.VOB").packetSeconds, o.lengthUs / 1e6, 0.1);
         } else {
             const QString type = QString(d.code) == "VCD" ? "vcd2" : "svcd";
             const QString cue = folder.file("disc.cue"), bin = folder.file("disc.bin");
@@ -225,6 +235,31 @@ TEST(EngineDiscs, AuthoringToolsAcceptTheDiscOutputs)
             EXPECT_FALSE(log.contains("error")) << log.constData();
         }
     }
+}
+
+// Flash headers know 44100, 22050 and 11025 Hz: whatever rate is asked
+// for, a Flash video gets one of those and is written.
+TEST(EngineAudio, FlashVideosGetARateTheyCanCarry)
+{
+    TempFolder folder;
+    const QString tone = folder.file("tone.mp3");
+    ASSERT_TRUE(makeTone(tone, 2.0));
+    for (const char *code : {"FLV", "SWF"})
+        for (const auto &[asked, carried] : {std::pair{48000, 44100}, std::pair{24000, 22050}}) {
+            SCOPED_TRACE(std::string(code) + " " + std::to_string(asked));
+            const Profile profile = VideoFormats::profile(code, Norm::Pal, 10, 2, 128);
+            VideoEngine engine;
+            const int task = engine.addTask(std::make_shared<ColourSource>(), profile.rate, profile.frameSize);
+            ASSERT_TRUE(engine.addInput(task, tone));
+            EngineOutput o = EngineOutput::fromProfile(profile, Norm::Pal);
+            o.fileName = folder.file(QString("%1-%2.%3").arg(code).arg(asked).arg(QString(code).toLower()));
+            o.sampleRate = asked;
+            o.lengthUs = lengthUs(40, profile.rate);
+            ASSERT_TRUE(engine.setOutput(task, o));
+            const EngineTerminate t = runEngine(engine);
+            ASSERT_TRUE(t.finished) << t.error.toStdString();
+            EXPECT_EQ(probeFile(o.fileName).sampleRate, carried);
+        }
 }
 
 // Audio titles appended to a file input are joined one after the other.

@@ -66,10 +66,10 @@ TEST(VideoFormats, ProfilesCarryTheFixedValues)
     EXPECT_EQ(svcd.videoBitRate, 2500000);
     EXPECT_EQ(svcd.videoCodec, "mpeg2video");
     const Profile dvd = profile("DVD", Norm::Pal, 0, 2, 256);
-    EXPECT_EQ(dvd.audioCodec, "libmp3lame");
+    EXPECT_EQ(dvd.audioCodec, "mp2");
     EXPECT_EQ(dvd.videoBitRate, 720 * 3000);
     EXPECT_EQ(dvd.audioBitRate, 256000);
-    EXPECT_EQ(dvd.sampleRate, 44100);
+    EXPECT_EQ(dvd.sampleRate, 48000);
     const Profile avi = profile("DIVX4", Norm::Pal, 2, 2, 96);
     EXPECT_EQ(avi.videoTag, "DIVX");
     EXPECT_EQ(avi.videoBitRate, 1280 * 3000);

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+
 using VideoFormats::Norm;
 
 namespace {
@@ -39,7 +41,8 @@ TEST(VideoProduction, ThreePicturesOnPalDvd)
 
     const ProbeResult p = probeFile(r.outputFile);
     EXPECT_EQ(p.videoCodec, "mpeg2video");
-    EXPECT_EQ(p.audioCodec, "mp3");
+    EXPECT_EQ(p.audioCodec, "mp2");   // DVD players take MPEG-1 Layer II, not MP3
+    EXPECT_EQ(p.sampleRate, 48000);
     EXPECT_EQ(p.width, 720);
     EXPECT_EQ(p.height, 576);
     EXPECT_EQ(p.frameRate, "25/1");
@@ -206,6 +209,48 @@ TEST(VideoProduction, FailuresLeaveNothingBehind)
         }
     }
 }
+
+// Every format carries the music for the whole video, or for the whole music
+// when that is shorter, and a listener hears the tone all the way through.
+class MusicLength : public testing::TestWithParam<QString>
+{
+};
+
+TEST_P(MusicLength, TheMusicLastsAsLongAsTheVideo)
+{
+    const QString code = GetParam();
+    for (double music : {9.0, 2.0}) {
+        SCOPED_TRACE(music);
+        ProductionFixture fx;
+        fx.addPicture("a.jpg", {640, 480}, Qt::red);
+        ASSERT_TRUE(makeTone(fx.folder.file("song.mp3"), music));
+        VideoJob job = fx.job(code);
+        job.branding = false;
+        job.pictures = {{"a.jpg", "", "3 sec", "Fade"}};
+        job.audioFiles = {fx.folder.file("song.mp3")};
+        VideoProduction production;
+        const VideoProduction::Result r = fx.run(production, job);
+        ASSERT_TRUE(r.completed) << r.error.toStdString();
+
+        const double video = videoSeconds(r.outputFile);
+        ASSERT_GT(video, 4.0);
+        const AudioTrack audio = probeAudio(r.outputFile);
+        ASSERT_TRUE(audio.present);
+        const double expected = std::min(video, music);
+        // Encoders start with a frame of priming and fill their last frame.
+        const double slack = 0.05 + 2 * audio.longestPacket;
+        EXPECT_NEAR(audio.packetSeconds, expected, slack) << audio.packets << " packets";
+
+        // The tone sounds in every quarter second the track lasts.
+        const int whole = int((expected - slack) / 0.25);
+        ASSERT_GE(audio.levels.size(), whole);
+        for (int i = 0; i < whole; ++i)
+            EXPECT_GT(audio.levels[i], 0.03) << "quiet at " << i * 0.25 << " s";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFormat, MusicLength, testing::ValuesIn(VideoFormats::engineFormatCodes()),
+                         [](const testing::TestParamInfo<QString> &info) { return info.param.toStdString(); });
 
 } // namespace
 
