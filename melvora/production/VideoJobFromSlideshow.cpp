@@ -1,5 +1,7 @@
 #include "VideoJobFromSlideshow.h"
 
+#include "AviWriter.h"
+#include "VideoSelection.h"
 #include "app/AppContext.h"
 #include "project/ProjectStore.h"
 #include "project/Slideshow.h"
@@ -25,6 +27,7 @@ VideoJob videoJobFromSlideshow(const Slideshow &show, const AppContext &app, con
     job.background = colourOfNumber(show.settings.bkgColor);
     job.textColor = colourOfNumber(show.settings.textColor);
     job.fontName = show.fontName.isEmpty() ? QStringLiteral("Arial") : show.fontName;
+    job.bold = show.bold;
     job.textVisible = show.settings.pictureTextVisible;
     job.textOffset = show.settings.textOffset;
     job.branding = show.branding;
@@ -39,6 +42,10 @@ VideoJob videoJobFromSlideshow(const Slideshow &show, const AppContext &app, con
     job.resolutionIndex = choice.resolutionIndex;
     job.gp3Index = choice.gp3Index;
     job.audioKbit = choice.audioKbit;
+    job.aviCodec = choice.aviCodec;
+    job.aviQuality = choice.aviQuality;
+    if (!choice.aviCodec.isEmpty())
+        job.aviOptions = AviCodecs::loadOptions(app.folders.settingsFolder, VideoSelection::aviEncoderOf(choice.aviCodec));
 
     const FolderSet &f = app.folders;
     job.videoFolder = f.videoFolder;

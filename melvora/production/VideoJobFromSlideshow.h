@@ -13,6 +13,10 @@ struct VideoFormatChoice {
     int resolutionIndex = 0;
     int gp3Index = 2;
     int audioKbit = 128;
+    // The AVI path ("DIVX"): the compressor's four-character code (empty:
+    // no compression) and the quality value 0 ... 10000.
+    QString aviCodec;
+    int aviQuality = 10000;
 };
 
 // What the production reads from the open slideshow and the program: the
