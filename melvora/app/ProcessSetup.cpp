@@ -1,6 +1,7 @@
 #include "ProcessSetup.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QtGlobal>
@@ -44,5 +45,8 @@ void SetupProcess(ProcessKind kind)
     // Chromium's sandbox refuses to run as root; an ordinary user keeps it.
     if (geteuid() == 0)
         setDefault("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // The web engine of the gallery preview shares OpenGL contexts with the
+    // windows; Qt wants to know before the application object exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     ensureRuntimeFolder();
 }

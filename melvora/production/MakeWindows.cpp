@@ -10,6 +10,8 @@
 #include "PcSlideshow.h"
 #include "UVideoSelect.h"
 #include "app/AppContext.h"
+#include "gallery/GallerySettings.h"
+#include "gallery/fHTML.h"
 #include "util/UserDialogs.h"
 #include "project/Slideshow.h"
 #include "project/fExport.h"
@@ -35,6 +37,7 @@ MakeWindows::MakeWindows(AppContext &ctx, QWidget *mainWindow)
     m_completion = new AnweisungForm(ctx, mainWindow);
     m_burnWizard = new BurnWizard(ctx, mainWindow);
     burnerProgram = BurnerProgram();
+    m_gallery = new THTMLForm(ctx, mainWindow);
 
     slideshowFolder = [this] { return m_ctx.projectFolder; };
     m_format->pictureSeconds = [this] { return pictureSeconds(); };
@@ -92,6 +95,8 @@ bool MakeWindows::showMakeWizard()
     const bool ok = m_wizard->exec() == QDialog::Accepted;
     if (ok && m_wizard->rbOpenFolder->isChecked() && goToPage)
         goToPage(0);
+    if (ok && m_wizard->HTMLRadioButton->isChecked())
+        makeWebGallery();
     if (ok && m_wizard->PCRadioButton->isChecked() && !m_production->isVisible()) {
         const PcSlideshowResult pc = MakePcSlideshow(m_ctx, powerAction ? powerAction() : -1);
         if (pc.showCompletion) {
@@ -185,6 +190,41 @@ bool MakeWindows::startProduction(const VideoFormatChoice &choice, bool burn)
         return false;
     }
     return m_production->Start(videoJobFromSlideshow(show, m_ctx, choice), burn);
+}
+
+void MakeWindows::makeWebGallery()
+{
+    const QString folder = slideshowFolder ? slideshowFolder() : QString();
+    // The picture list is written once more, so the gallery sees what the grid shows.
+    if (m_ctx.saveOpenSlideshow)
+        m_ctx.saveOpenSlideshow();
+    Slideshow show;
+    if (folder.isEmpty() || !loadSlideshowFolder(folder, m_ctx, *m_ctx.dialogs, show)) {
+        m_ctx.dialogs->message(m_ctx.Translate(10026));
+        return;
+    }
+    THTMLForm::Input input;
+    input.programFolder = m_ctx.folders.programFolder;
+    input.title = show.title;
+    input.gradientLook = true;
+    for (const PictureEntry &p : show.pictures)
+        input.entries << p.GPath + QStringLiteral(" | ") + p.GText;
+    input.programName = m_ctx.branding.productName;
+    input.sidePicture = m_ctx.branding.programPicturePath();
+    input.settingsFile = GallerySettingsFile(m_ctx.folders.settingsFolder, folder);
+    if (m_gallery->open(input) == QDialog::Accepted) {
+        AnweisungForm &d = *m_completion;
+        d.cdRomFolderMode = false;
+        d.setTexts(m_ctx.Translate(4604), m_ctx.Translate(4613));
+        d.IconImage->hide();
+        d.IconLabel->hide();
+        d.NeroBitBtn->hide();
+        d.setUploadButtonsVisible(false);
+        d.exec();
+    }
+    m_gallery->hide();
+    if (goToPage)
+        goToPage(0);
 }
 
 void MakeWindows::showCompletion()

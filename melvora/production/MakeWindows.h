@@ -14,6 +14,7 @@ class DVDForm;
 class DVDWizardForm;
 class FVideoPreview;
 class MakeWizzard;
+class THTMLForm;
 class QWidget;
 class TExportForm;
 class UVideoSelect;
@@ -69,10 +70,12 @@ public:
     FVideoPreview &preview() { return *m_preview; }
     AnweisungForm &completionDialog() { return *m_completion; }
     BurnWizard &burnWizard() { return *m_burnWizard; }
+    THTMLForm &galleryWindow() { return *m_gallery; }
 
 private:
     void showCompletion();
     bool makeCdRom();
+    void makeWebGallery();
     QList<int> pictureSeconds();
 
     AppContext &m_ctx;
@@ -84,4 +87,5 @@ private:
     FVideoPreview *m_preview;
     AnweisungForm *m_completion;
     BurnWizard *m_burnWizard;
+    THTMLForm *m_gallery;
 };

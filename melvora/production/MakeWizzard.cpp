@@ -40,10 +40,9 @@ MakeWizzard::MakeWizzard(AppContext &ctx, QWidget *parent)
     radio(RbPortable, "RbPortable", {});
     radio(rbOpenFolder, "rbOpenFolder", {});
 
-    // The web page and screensaver targets are built elsewhere; until they
-    // are, their options cannot be chosen.
-    for (QRadioButton *b : {HTMLRadioButton, ScreenSaverRadioButton})
-        b->setEnabled(false);
+    // The screensaver target is built elsewhere; until it is, its option
+    // cannot be chosen.
+    ScreenSaverRadioButton->setEnabled(false);
 
     // Picture beside every option; a click selects the option.
     auto *grid = new QGridLayout;

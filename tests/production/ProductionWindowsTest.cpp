@@ -332,7 +332,7 @@ TEST(ProductionWindows, WizardLeadsToTheSelectionWindow)
     };
     EXPECT_TRUE(wizard.CDROMRadioButton->isEnabled());
     EXPECT_FALSE(wizard.ScreenSaverRadioButton->isEnabled());
-    EXPECT_FALSE(wizard.HTMLRadioButton->isEnabled());
+    EXPECT_TRUE(wizard.HTMLRadioButton->isEnabled());
     EXPECT_EQ(wizard.RbPortable->text(), "Melvora für portables Gerät erstellen");
 
     // Eight pictures from the shipped data, each hinting and choosing its option.
