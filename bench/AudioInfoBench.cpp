@@ -3,6 +3,7 @@
 // Prints the time per file beside ffprobe reading the same files, measured
 // in the same run.
 
+#include "app/ProcessSetup.h"
 #include "audio/AudioCheck.h"
 #include "audio/AudioTitleInfo.h"
 
@@ -31,6 +32,7 @@ bool make(const QString &path, const QStringList &options)
 
 int main(int argc, char **argv)
 {
+    SetupProcess(ProcessKind::Headless);
     QCoreApplication app(argc, argv);
     if (QStandardPaths::findExecutable("ffmpeg").isEmpty() || QStandardPaths::findExecutable("ffprobe").isEmpty()) {
         std::fprintf(stderr, "bench-audio-info: needs ffmpeg and ffprobe\n");

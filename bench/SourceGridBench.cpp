@@ -5,6 +5,7 @@
 //
 // bench-source-grid [COUNT] [THREADS]   (defaults 200 and 2)
 
+#include "app/ProcessSetup.h"
 #include "project/SourceGridFill.h"
 #include "util/JpegIO.h"
 #include "util/TextFile.h"
@@ -98,6 +99,7 @@ double vipsSeconds(const QString &vips, const QStringList &files, const QString 
 
 int main(int argc, char **argv)
 {
+    SetupProcess(ProcessKind::Headless);
     QCoreApplication app(argc, argv);
     const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 200;
     const int threads = argc > 2 ? std::max(1, atoi(argv[2])) : 2;

@@ -28,16 +28,18 @@ endfunction()
 # melvora_add_sanitized_test(NAME name SOURCES a.cpp parser.cpp ...)
 # Parsers of outside files compiled once more, with AddressSanitizer and
 # UndefinedBehaviorSanitizer, into a GoogleTest program that needs QtCore
-# only; MELVORA_TEST_DATA points at tests/data.
+# only; MELVORA_TEST_DATA points at tests/data. Their main() prepares the
+# process like every other test binary's.
 function(melvora_add_sanitized_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES" ${ARGN})
   set(sanitize -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
-  add_executable(${T_NAME} ${T_SOURCES})
+  add_executable(${T_NAME} ${T_SOURCES}
+    ${CMAKE_SOURCE_DIR}/tests/support/SanitizedMain.cpp ${CMAKE_SOURCE_DIR}/melvora/app/ProcessSetup.cpp)
   target_compile_options(${T_NAME} PRIVATE ${sanitize})
   target_link_options(${T_NAME} PRIVATE ${sanitize})
   target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/melvora)
   target_compile_definitions(${T_NAME} PRIVATE MELVORA_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
-  target_link_libraries(${T_NAME} PRIVATE Qt6::Core GTest::gtest GTest::gtest_main)
+  target_link_libraries(${T_NAME} PRIVATE Qt6::Core GTest::gtest)
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
   gtest_discover_tests(${T_NAME}
     WORKING_DIRECTORY "${CMAKE_BINARY_DIR}/tests"

@@ -27,10 +27,12 @@ QSize frameSizeFor(const PlayerWindow::Options &o, bool fullscreen)
     if (!o.frameSize.isEmpty())
         return o.frameSize;
     const QScreen *screen = QGuiApplication::primaryScreen();
-    const QSize s = screen ? screen->size() : QSize(1024, 768);
     if (fullscreen)
-        return s;
-    return QSize(std::min(1024, s.width()), std::min(768, s.height()));
+        return screen ? screen->size() : QSize(1024, 768);
+    // A window has to fit beside the desktop's panels and below its own
+    // title bar, or its bottom is cut off by the screen edge.
+    const QSize s = screen ? screen->availableSize() : QSize(1024, 768);
+    return QSize(std::min(1024, s.width() * 9 / 10), std::min(768, s.height() * 9 / 10));
 }
 
 } // namespace
@@ -54,9 +56,10 @@ PlayerWindow::PlayerWindow(PlayerShow show, const PlayerTexts &texts, Options op
 
     const bool closing = show.branding && !m_options.screensaver;
     QImage closingPicture = closing ? ClosingPicture(texts.melvoraEdition, texts.german()) : QImage();
-    std::vector<int> styles = m_options.styles.empty() ? ResolveStyles(show, closing, {}) : m_options.styles;
+    m_styles = m_options.styles.empty() ? ResolveStyles(show, closing, {}) : m_options.styles;
+    m_closing = closingPicture;
     const QSize size = frameSizeFor(m_options, m_fullscreen);
-    m_frames = std::make_unique<PlayerFrames>(std::move(show), size, std::move(styles), std::move(closingPicture));
+    m_frames = std::make_unique<PlayerFrames>(std::move(show), size, m_styles, std::move(closingPicture));
     m_frames->prefetch(0);
     resize(size);
 
@@ -64,6 +67,29 @@ PlayerWindow::PlayerWindow(PlayerShow show, const PlayerTexts &texts, Options op
     m_timer.setTimerType(Qt::PreciseTimer);
     m_timer.setInterval(40);
     connect(&m_timer, &QTimer::timeout, this, &PlayerWindow::tick);
+    // Frames are made anew for the size the window really got, once its
+    // size has settled.
+    m_resizeTimer.setSingleShot(true);
+    m_resizeTimer.setInterval(150);
+    connect(&m_resizeTimer, &QTimer::timeout, this, &PlayerWindow::fitFramesToWindow);
+}
+
+void PlayerWindow::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    if (m_options.frameSize.isEmpty() && !size().isEmpty() && size() != m_frames->screen())
+        m_resizeTimer.start();
+}
+
+void PlayerWindow::fitFramesToWindow()
+{
+    if (m_ended || size().isEmpty() || size() == m_frames->screen())
+        return;
+    PlayerShow show = m_frames->show();
+    m_frames = std::make_unique<PlayerFrames>(std::move(show), size(), m_styles, m_closing);
+    m_frames->prefetch(std::max(0, m_sequence.view().to));
+    // The last frame stays up, scaled, until the new one is ready.
+    m_shown = PlayerSequence::View{PlayerSequence::kBackground, -2, 0, false};
 }
 
 PlayerWindow::~PlayerWindow() = default;
@@ -195,6 +221,8 @@ void PlayerWindow::paintEvent(QPaintEvent *)
             p.drawImage(r.topLeft(), m_frame);
         else
             p.drawImage(r, m_frame);
+        if (m_shown.to >= 0 && m_shown.to < m_frames->count())
+            DrawFileName(p, m_frames->show(), m_frames->entry(m_shown.to).fileName, r);
     } else {
         p.fillRect(rect(), Qt::black);
     }
@@ -234,21 +262,18 @@ void PlayerWindow::keyPressEvent(QKeyEvent *e)
     case Qt::Key_Right:
     case Qt::Key_Down:
     case Qt::Key_PageDown:
-        m_sequence.next(now);
-        if (m_music)
-            m_music->setPaused(false);
-        draw(now, false);
-        update();
-        return;
     case Qt::Key_Left:
     case Qt::Key_Up:
-    case Qt::Key_PageUp:
-        m_sequence.previous(now);
+    case Qt::Key_PageUp: {
+        const bool forward = e->key() == Qt::Key_Right || e->key() == Qt::Key_Down || e->key() == Qt::Key_PageDown;
+        if (!(forward ? m_sequence.next(now) : m_sequence.previous(now)))
+            return;
         if (m_music)
             m_music->setPaused(false);
         draw(now, false);
         update();
         return;
+    }
     default:
         QWidget::keyPressEvent(e);
     }

@@ -15,7 +15,8 @@
 class PlayerMusic;
 
 // The player's window: shows one slideshow, full screen or in a window,
-// with its music. Esc ends it, space pauses, the arrow keys step. In screen
+// with its music. Esc ends it, space pauses and resumes, the arrow keys
+// step (at any time with manual advance, else while paused). In screen
 // saver mode any key or mouse movement ends it.
 class PlayerWindow : public QWidget
 {
@@ -62,6 +63,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *) override;
     void mousePressEvent(QMouseEvent *) override;
     void closeEvent(QCloseEvent *) override;
+    void resizeEvent(QResizeEvent *) override;
 
 private:
     void tick();
@@ -74,6 +76,7 @@ private:
     void draw(qint64 ms, bool wait);
     void end(bool byUser);
     void startMusic();
+    void fitFramesToWindow();
 
     PlayerTexts m_texts;
     Options m_options;
@@ -82,6 +85,9 @@ private:
     PlayerSequence m_sequence;
     QElapsedTimer m_clock;
     QTimer m_timer;
+    QTimer m_resizeTimer;
+    std::vector<int> m_styles;   // transition into each picture
+    QImage m_closing;
     QImage m_frame;
     PlayerSequence::View m_shown;
     qint64 m_lagMs = 0;          // time the show stood waiting for pictures

@@ -8,20 +8,53 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cstdio>
 
 namespace {
 
+bool sameContent(const QString &a, const QString &b)
+{
+    QFile fa(a), fb(b);
+    if (fa.size() != fb.size() || !fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly))
+        return false;
+    while (!fa.atEnd())
+        if (fa.read(1 << 20) != fb.read(1 << 20))
+            return false;
+    return true;
+}
+
 // Silent, overwriting copy. The copy is always writable by its owner, also
-// when the shipped file is read-only.
+// when the shipped file is read-only. A target that already holds the
+// shipped content is left alone, and a new copy replaces the old one in one
+// rename: a program stopped during its start never leaves the slideshow
+// root without its player.
 bool copyOver(const QString &from, const QString &to)
 {
     if (!QFileInfo(from).isFile())
         return false;
-    if (QFileInfo::exists(to))
-        QFile::remove(to);
-    if (!QFile::copy(from, to))
+    const QFile::Permissions permissions = QFile::permissions(from) | QFile::WriteOwner | QFile::ReadOwner;
+    const QFileInfo target(to);
+    if (target.isFile() && !target.isSymLink() && sameContent(from, to)) {
+        if (QFile::permissions(to) != permissions)
+            QFile::setPermissions(to, permissions);
+        return true;
+    }
+    QFile in(from);
+    QTemporaryFile temp(to + QStringLiteral(".XXXXXX"));
+    if (!in.open(QIODevice::ReadOnly) || !temp.open())
         return false;
-    QFile::setPermissions(to, QFile::permissions(to) | QFile::WriteOwner | QFile::ReadOwner);
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 20);
+        if (chunk.isEmpty() || temp.write(chunk) != chunk.size())
+            return false;
+    }
+    if (!temp.flush() || !temp.setPermissions(permissions))
+        return false;
+    if (::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(to).constData()) != 0)
+        return false;
+    temp.setAutoRemove(false);
     return true;
 }
 

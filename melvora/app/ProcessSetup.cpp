@@ -35,6 +35,10 @@ void SetupProcess(ProcessKind kind)
     // Qt would pick GStreamer where it is installed, and constructing a media
     // player there without its plugins crashes; FFmpeg is linked anyway.
     setDefault("QT_MEDIA_BACKEND", "ffmpeg");
+    // Qt's FFmpeg media plugin writes its own debugging lines (">>>> listing
+    // codecs" ...) to stderr; this program writes none. QT_LOGGING_RULES of
+    // the caller's still win.
+    setDefault("QT_LOGGING_RULES", "default.debug=false");
     if (kind != ProcessKind::Gui)
         setDefault("QT_QPA_PLATFORM", "offscreen");
     // Chromium's sandbox refuses to run as root; an ordinary user keeps it.

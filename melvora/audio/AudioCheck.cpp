@@ -3,6 +3,7 @@
 #include "ByteSource.h"
 #include "MpegAudio.h"
 #include "WavFile.h"
+#include "WmaFile.h"
 #include "util/UserDialogs.h"
 
 #include <QFileInfo>
@@ -167,7 +168,7 @@ void AudioCheck::examineMp3(const QString &path)
     m_mp3.set(QStringLiteral("ValidMpegText"), yesText());
     m_mp3.set(QStringLiteral("FileSizeText"), QString::number(mpeg.fileSize) + QStringLiteral(" bytes"));
     m_mp3.set(QStringLiteral("MpegTypeText"), mpeg.versionText() + u' ' + mpeg.layerText());
-    m_mp3.set(QStringLiteral("BitRateText"), (mpeg.vbr.found ? QStringLiteral("VBR ") : QStringLiteral("CBR "))
+    m_mp3.set(QStringLiteral("BitRateText"), (mpeg.variableBitRate() ? QStringLiteral("VBR ") : QStringLiteral("CBR "))
                                                  + QString::number(mpeg.bitRate()) + QStringLiteral(" kbit/s"));
     m_mp3.set(QStringLiteral("SampleRateText"), QString::number(mpeg.sampleRate()) + QStringLiteral(" Hz"));
     m_mp3.set(QStringLiteral("ChannelModeText"), channelMode);
@@ -194,8 +195,15 @@ void AudioCheck::examineWav(const QString &path)
     // the data size is looked up where the file really keeps it, since many
     // writers put a LIST chunk before the data.
     TWAVfile wav;
-    ReadWav(source, wav);
     const quint32 riffSize = bytes::le32(bytes::u(header + 4));
+    if (!ReadWav(source, wav)) {
+        // Not a RIFF WAVE file with a format chunk and channels: nothing of
+        // the header is shown as a fact, and the results stay empty, so the
+        // audio list refuses it.
+        m_wave.set(QStringLiteral("ValidWavText"), noText());
+        m_heading = QStringLiteral("WAV File");
+        return;
+    }
 
     // The window counts four bytes per sample frame, whatever the header says.
     const qint64 seconds = wav.sampleRate ? qint64(wav.dataSize) / (qint64(wav.sampleRate) * 4) : 0;
@@ -210,4 +218,22 @@ void AudioCheck::examineWav(const QString &path)
     m_heading = QStringLiteral("WAV File");
     setResults(QString::number(wav.formatTag), QString::number(wav.bitsPerSample) + QStringLiteral(" Bit"),
                wav.sampleRate, channelMode);
+}
+
+AudioRefusal RefusalOf(const QString &path)
+{
+    const QString ext = QFileInfo(path).suffix().toUpper();
+    if (ext == u"WMA") {
+        TWMAfile wma;
+        ReadWmaFile(path, wma);
+        return wma.drmProtected ? AudioRefusal::DrmProtected : AudioRefusal::None;
+    }
+    AudioCheck check;
+    check.Examine(path);
+    if (check.stereoMarker().compare(QLatin1String("STEREO"), Qt::CaseInsensitive) != 0
+        || check.sampleRateText() != QLatin1String("44100"))
+        return AudioRefusal::NotCdQuality;
+    if (ext != u"WAV" && check.firstFrameText() != QLatin1String("0 bytes"))
+        return AudioRefusal::FirstFrameNotAtStart;
+    return AudioRefusal::None;
 }

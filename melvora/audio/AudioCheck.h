@@ -81,3 +81,9 @@ private:
     AudioInfoPanel m_mp3;
     AudioInfoPanel m_wave;
 };
+
+// Why the audio title list refuses a new title, by its extension: a WMA file
+// that is copy-protected; an MP3 or WAV file that is not 44100 Hz stereo;
+// an MP3 file whose first frame does not start the audio data.
+enum class AudioRefusal { None, NotCdQuality, FirstFrameNotAtStart, DrmProtected };
+AudioRefusal RefusalOf(const QString &path);

@@ -27,6 +27,27 @@ void printPanel(QTextStream &out, const AudioInfoPanel &panel)
     }
 }
 
+// The reason on stderr, in the words of the audio list's messages.
+QString refusalText(AudioRefusal refusal)
+{
+    switch (refusal) {
+    case AudioRefusal::None: return {};
+    case AudioRefusal::NotCdQuality: return QStringLiteral("not 44100 Hz stereo");
+    case AudioRefusal::FirstFrameNotAtStart: return QStringLiteral("the first MPEG frame does not start the audio data");
+    case AudioRefusal::DrmProtected: return QStringLiteral("copy-protected (DRM)");
+    }
+    return {};
+}
+
+int refused(const QString &path, QTextStream &err)
+{
+    const AudioRefusal refusal = RefusalOf(path);
+    if (refusal == AudioRefusal::None)
+        return 0;
+    err << "melvora-make info: the audio list refuses this file: " << refusalText(refusal) << '\n';
+    return 1;
+}
+
 } // namespace
 
 int RunAudioInfoCommand(const QStringList &args, QTextStream &out, QTextStream &err)
@@ -63,7 +84,7 @@ int RunAudioInfoCommand(const QStringList &args, QTextStream &out, QTextStream &
         line(out, QStringLiteral("WMA comment"), wma.comment);
         line(out, QStringLiteral("DRM protected"), wma.drmProtected ? QStringLiteral("Yes") : QStringLiteral("No"));
         out.flush();
-        return 0;
+        return refused(path, err);
     }
     if (suffix != u"MP3") {
         TWAVfile wav;
@@ -87,5 +108,6 @@ int RunAudioInfoCommand(const QStringList &args, QTextStream &out, QTextStream &
     out.flush();
     for (const QString &text : dialogs.texts())
         err << text << '\n';
-    return dialogs.texts().isEmpty() ? 0 : 1;
+    const int code = refused(path, err);
+    return dialogs.texts().isEmpty() ? code : 1;
 }

@@ -1,5 +1,7 @@
 #include "ByteSource.h"
 
+#include "util/SafeFiles.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -15,9 +17,10 @@ QByteArray ByteSource::read(qint64 offset, qint64 n)
 }
 
 FileSource::FileSource(const QString &path)
-    : m_file(path)
 {
-    if (!path.isEmpty() && m_file.open(QIODevice::ReadOnly))
+    // Regular files only: a FIFO would block the reader, a device would
+    // answer for ever. The readers take headers only, so any size will do.
+    if (SafeFiles::openRegular(m_file, path))
         m_size = m_file.size();
 }
 

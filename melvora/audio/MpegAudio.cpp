@@ -78,10 +78,12 @@ bool searchBlock(const QByteArray &block, TMPEGaudio &info)
         for (qint64 i = pos + 4; i < pos + 10; ++i)
             f.empty = f.empty && byteAt(i) == 0;
         info.frame = f;
+        info.followingBitRate = mpeg::bitRate(f.versionId, f.layerId, (b[pos + length + 2] >> 4) & 15);
 
         const qint64 v = pos + mpeg::vbrHeaderOffset(f.versionId, f.modeId);
         const QByteArray id = block.mid(v, 4);
-        if (id == "Xing") {
+        // "Info" is the same header that LAME writes for a constant bit rate.
+        if (id == "Xing" || id == "Info") {
             info.vbr.found = true;
             info.vbr.id = id;
             info.vbr.frames = be32At(v + 8);
@@ -135,6 +137,10 @@ int TMPEGaudio::bitRate() const
 {
     if (!frame.found)
         return 0;
+    // A header frame of a constant-bit-rate file may be written at a lower
+    // rate than the music behind it.
+    if (vbr.found && vbr.id == "Info")
+        return followingBitRate;
     if (vbr.found && vbr.frames > 0) {
         const double perFrame = double(vbr.bytes) / vbr.frames - paddingBytes(frame);
         const double kbps = perFrame * sampleRate() / mpeg::frameCoefficient(frame.versionId, frame.layerId) / 1000.0;
@@ -182,6 +188,8 @@ int TMPEGaudio::encoderId() const
             return EncoderGoGo;
         if (vbr.id == "Xing")
             return EncoderXing;
+        // An "Info" header of another writer (FFmpeg's own) names no encoder
+        // this guess knows.
         return EncoderUnknown;
     }
     int guess = EncoderUnknown;

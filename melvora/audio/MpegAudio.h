@@ -12,7 +12,7 @@
 struct TMPEGaudio {
     struct VbrHeader {
         bool found = false;
-        QByteArray id;          // "Xing" or "VBRI"
+        QByteArray id;          // "Xing", "Info" (the same header for a constant bit rate) or "VBRI"
         quint32 frames = 0;
         quint32 bytes = 0;
         quint8 scale = 0;
@@ -43,6 +43,10 @@ struct TMPEGaudio {
     VbrHeader vbr;
     Frame frame;
     qint64 id3v2Size = 0;
+    int followingBitRate = 0;   // kbit/s of the frame behind the first one
+
+    // A variable bit rate: a Xing or VBRI header, not an "Info" one.
+    bool variableBitRate() const { return vbr.found && vbr.id != "Info"; }
 
     int bitRate() const;        // kbit/s
     int sampleRate() const;     // Hz

@@ -126,22 +126,37 @@ TMpegInfo ScanMpegFrames(ByteSource &source, qint64 start)
         const int xingOffset = mpeg::vbrHeaderOffset(first.version == 1 ? mpeg::Mpeg1 : mpeg::Mpeg2,
                                                      first.channelMode);
         const unsigned char *x = window.at(p + xingOffset, 12);
-        if (x && x[0] == 'X' && x[1] == 'i' && x[2] == 'n' && x[3] == 'g') {
+        // Encoders put a header frame without audio in front of the stream:
+        // "Xing" for a variable bit rate, "Info" for a constant one (LAME,
+        // and FFmpeg writing through it). That frame is often written at a
+        // lower bit rate than the music, so neither its bit rate nor its
+        // length may stand for the file.
+        const bool xing = x && std::equal(x, x + 4, "Xing");
+        const bool info = x && std::equal(x, x + 4, "Info");
+        if (xing || info) {
             const qint64 frames = (x[7] & 1) ? qint64(bytes::be32(x + 8)) : 0;
             if (frames == 0)
                 continue;
-            // The Xing frame carries no audio: the average bit rate is taken
-            // over the data behind it. Samples per frame differ between
-            // MPEG 1 and the low-sampling-frequency versions.
             const qint64 data = length - first.frameLength;
             const int coefficient = mpeg::frameCoefficient(first.version == 1 ? mpeg::Mpeg1 : mpeg::Mpeg2,
                                                            4 - first.layer);
-            const double kbps = double(first.sampleRate) / 1000.0 * double(data)
-                                / (double(frames) * coefficient);
-            first.bitRate = kbps >= 0 && kbps < 1e9 ? int(kbps) : 0;
-            first.vbr = true;
+            if (info) {
+                // Constant bit rate: the frame behind the header frame tells it.
+                first.bitRate = next.bitRate;
+            } else {
+                // The average over the data behind the header frame. Samples
+                // per frame differ between MPEG 1 and the low-sampling-frequency
+                // versions.
+                const double kbps = double(first.sampleRate) / 1000.0 * double(data)
+                                    / (double(frames) * coefficient);
+                first.bitRate = kbps >= 0 && kbps < 1e9 ? int(kbps) : 0;
+            }
+            first.vbr = xing;
             first.frameCount = frames;
-            first.duration = first.bitRate > 0 ? data * 8 / (qint64(first.bitRate) * 1000) : 0;
+            // Each frame holds coefficient × 8 samples: the count gives the
+            // playing time exactly, where a bit rate cut to whole kbit/s
+            // would not.
+            first.duration = frames * coefficient * 8 / first.sampleRate;
         } else {
             first.frameCount = length / first.frameLength;
             first.duration = length * 8 / (qint64(first.bitRate) * 1000);

@@ -64,10 +64,17 @@ bool ReadWav(ByteSource &source, TWAVfile &wav)
             wav.dataSize = bytes::le32(bytes::u(d));
     }
 
+    // A header cannot promise more sound than the file holds: the sizes are
+    // bounded by the real length, so a damaged size field gives no
+    // duration of years.
+    const qint64 dataStart = sizeAt + 4;
+    wav.dataSize = quint32(std::clamp<qint64>(source.size() - dataStart, 0, wav.dataSize));
+
+    // A format chunk holds at least tag, channels, rates, alignment and bits.
     wav.valid = std::memcmp(h, "RIFF", 4) == 0 && std::memcmp(h + 8, "WAVE", 4) == 0
-                && std::memcmp(h + 12, "fmt ", 4) == 0 && wav.channels != 0;
+                && std::memcmp(h + 12, "fmt ", 4) == 0 && wav.formatSize >= 16 && wav.channels != 0;
     wav.sampleCount = wav.blockAlign ? wav.dataSize / wav.blockAlign : 0;
-    wav.fileSize = qint64(riffSize) + 8;
+    wav.fileSize = std::min<qint64>(qint64(riffSize) + 8, source.size());
     wav.headerSize = std::min<qint64>(sizeAt + 4, wav.fileSize);
     wav.bitRate = wav.bytesPerSecond * 8.0 / 1000.0;
     return wav.valid;

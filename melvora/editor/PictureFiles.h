@@ -4,6 +4,8 @@
 #include <QSize>
 #include <QString>
 
+#include "util/JpegIO.h"
+
 // Reading and writing the editor's pictures. Reading recognises the format
 // by content, not by name; every write goes through a temporary file
 // beside the target, so a failed save never leaves a damaged picture.
@@ -14,7 +16,7 @@ namespace PictureFiles {
 inline constexpr int kJpegQuality = 95;
 // Pictures above this many pixels are refused before they are decoded, so
 // an oversized file gives a message instead of exhausting memory.
-inline constexpr qint64 kMaxPixels = 120'000'000;
+inline constexpr qint64 kMaxPixels = JpegIO::kMaxPixels;
 
 enum class LoadError { None, Unreadable, NotAPicture, TooLarge };
 

@@ -440,6 +440,10 @@ bool AudioTabsheet::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == AudioGrid->viewport() && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        // A click beside the titles chooses none and is no mistake to
+        // complain about.
+        if (!AudioGrid->indexAt(static_cast<QMouseEvent *>(event)->position().toPoint()).isValid())
+            return QWidget::eventFilter(watched, event);
         // After the view has updated the selection.
         const bool handled = QWidget::eventFilter(watched, event);
         QMetaObject::invokeMethod(this, &AudioTabsheet::AudioGridClick, Qt::QueuedConnection);

@@ -491,9 +491,15 @@ void PictureTabsheet::attach(SlideshowLifecycle &life)
     });
     connect(m_form.duplicatepicture1, &QAction::triggered, this, &PictureTabsheet::duplicateSelected);
     popup->addSeparator();
-    SelectAll1 = popup->addAction(QStringLiteral("select all"), this, &PictureTabsheet::selectAll);
-    UnselectAll1 = popup->addAction(QStringLiteral("unselect all"), this, &PictureTabsheet::unselectAll);
-    CopyToMenu = popup->addMenu(QStringLiteral("copy selected to"));
+    // The German interface gets these in German, like "duplicate selected
+    // pictures" beside them; the other languages keep the English words.
+    const bool german = m_ctx.isGerman();
+    SelectAll1 = popup->addAction(german ? QStringLiteral("alle auswählen") : QStringLiteral("select all"), this,
+                                  &PictureTabsheet::selectAll);
+    UnselectAll1 = popup->addAction(german ? QStringLiteral("Auswahl aufheben") : QStringLiteral("unselect all"), this,
+                                    &PictureTabsheet::unselectAll);
+    CopyToMenu = popup->addMenu(german ? QStringLiteral("gewählte Bilder kopieren nach")
+                                       : QStringLiteral("copy selected to"));
     connect(CopyToMenu, &QMenu::aboutToShow, this, &PictureTabsheet::fillCopyToMenu);
     connect(InputGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         InputGrid->setProperty("popupRow", InputGrid->rowAt(at.y()));
@@ -762,6 +768,9 @@ void PictureTabsheet::showPreview()
     }
     LEADImage2->setPixmap(QPixmap::fromImage(picture.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     PreviewStack->setCurrentWidget(LEADImage2);
+    // New and Open hide the preview; the stack shows a page only when it
+    // changes to it, and this one may have been its page all along.
+    LEADImage2->show();
 }
 
 void PictureTabsheet::previewTransitionOnce(int row)

@@ -95,13 +95,13 @@ void ScanCommands::showError(const QString &message)
     m_ctx.dialogs->message(QStringLiteral("Meldung:\n ") + message, QStringLiteral("Error"), UserDialogs::Icon::Error);
 }
 
-std::vector<SaneScanner::Device> ScanCommands::devicesOrMessage()
+std::vector<SaneScanner::Device> ScanCommands::devicesOrMessage(bool network, bool sayNone)
 {
     const SaneScanner::DeviceList list = inBackground<SaneScanner::DeviceList>(
-        m_ctx.Translate(7173), [](const SaneScanner::Progress &) { return SaneScanner::ListDevices(); });
+        m_ctx.Translate(7173), [network](const SaneScanner::Progress &) { return SaneScanner::ListDevices(network); });
     if (!list.error.isEmpty())
         showError(list.error);
-    else if (list.devices.empty())
+    else if (list.devices.empty() && sayNone)
         m_ctx.dialogs->message(m_ctx.Translate(7170), m_ctx.branding.productName, UserDialogs::Icon::Warning);
     return list.devices;
 }
@@ -111,23 +111,37 @@ void ScanCommands::chooseDriver()
     if (m_busy)
         return;
     m_form.closeBalloon();
-    setBusy(true);
-    const std::vector<SaneScanner::Device> devices = devicesOrMessage();
-    setBusy(false);
-    if (devices.empty())
-        return;
-    const QString chosen = chosenDevice();
-    QStringList labels;
-    int current = 0;
-    for (const SaneScanner::Device &d : devices) {
-        if (d.name == chosen)
-            current = int(labels.size());
-        labels << d.label();
+    // Attached scanners first; the network is searched only when the user
+    // picks the last entry, since that asks other hosts.
+    const QString searchNetwork = m_ctx.isGerman() ? QStringLiteral("Scanner im Netzwerk suchen ...")
+                                                   : QStringLiteral("Search for network scanners ...");
+    bool network = false;
+    for (;;) {
+        setBusy(true);
+        const std::vector<SaneScanner::Device> devices = devicesOrMessage(network, network);
+        setBusy(false);
+        if (network && devices.empty())
+            return;
+        const QString chosen = chosenDevice();
+        QStringList labels;
+        int current = 0;
+        for (const SaneScanner::Device &d : devices) {
+            if (d.name == chosen)
+                current = int(labels.size());
+            labels << d.label();
+        }
+        if (!network)
+            labels << searchNetwork;
+        const std::optional<int> index = m_ctx.dialogs->chooseItem(m_ctx.Translate(7171), labels, current,
+                                                                   m_ctx.Translate(7013));
+        if (!index || *index < 0)
+            return;
+        if (*index < int(devices.size())) {
+            setChosenDevice(devices[size_t(*index)].name);
+            return;
+        }
+        network = true;
     }
-    const std::optional<int> index = m_ctx.dialogs->chooseItem(m_ctx.Translate(7171), labels, current,
-                                                               m_ctx.Translate(7013));
-    if (index && *index >= 0 && *index < int(devices.size()))
-        setChosenDevice(devices[size_t(*index)].name);
 }
 
 void ScanCommands::scanPicture()

@@ -38,7 +38,7 @@ private:
     template <typename Result>
     Result inBackground(const QString &label, const std::function<Result(const SaneScanner::Progress &)> &work);
     // The devices, or nothing after telling the user why there are none.
-    std::vector<SaneScanner::Device> devicesOrMessage();
+    std::vector<SaneScanner::Device> devicesOrMessage(bool network = false, bool sayNone = true);
     void showError(const QString &message);
     void setBusy(bool busy);
     void setChosenDevice(const QString &name);

@@ -92,6 +92,11 @@ void SlideshowLifecycle::connectCommands()
     connect(m_form.OpenDiashow1, &QAction::triggered, this, &SlideshowLifecycle::Open);
     connect(m_form.Delete1BitBtn, &QPushButton::clicked, this, &SlideshowLifecycle::Delete);
     connect(m_form.DeleteDiashow1, &QAction::triggered, this, &SlideshowLifecycle::Delete);
+    // Step 4 runs the make wizard again, as if the page had just been chosen.
+    connect(m_form.WizardStartBtn, &QPushButton::clicked, this, [this] {
+        if (m_form.SlideshowPageControl->currentIndex() == 3)
+            pageChangeActions(3);
+    });
 }
 
 // ---- the step-3 page ---------------------------------------------------
@@ -142,8 +147,10 @@ void SlideshowLifecycle::onTitleEdited(const QString &text)
     if (text.isEmpty())
         m_ctx.dialogs->message(LifecycleRules::emptyTitleMessage(LifecycleRules::TitleMoment::TitleBox,
                                                                  m_ctx.languageWord, m_ctx.melvoraEdition));
-    else
-        m_show.title = text;   // the window caption changes with New and Open only
+    else {
+        m_show.title = text;
+        setCaption();   // the caption names the slideshow as it is now called
+    }
     m_ctx.modified = true;
 }
 
@@ -328,7 +335,7 @@ void SlideshowLifecycle::New()
         emit slideshowReplaced();
     }
 
-    m_form.Druckstudio1->setEnabled(true);
+    // The print studio menu stays off until the print studio is built.
     const QString pictures = pictureFolderArgument();
     if (!pictures.isEmpty() && fillSourceGrid) {
         fillSourceGrid(pictures);
@@ -376,7 +383,7 @@ void SlideshowLifecycle::openFolder(const QString &chosen)
     showInGrids();
     emit slideshowReplaced();
 
-    m_form.Druckstudio1->setEnabled(true);
+    // The print studio menu stays off until the print studio is built.
     if (m_form.EffectsPanel->isVisible())
         m_form.showBalloon(2);
 }

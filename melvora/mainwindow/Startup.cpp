@@ -3,6 +3,7 @@
 #include "fLanguage.h"
 #include "fMain.h"
 #include "app/AppContext.h"
+#include "app/QtTranslations.h"
 #include "util/QtUserDialogs.h"
 
 #include <QApplication>
@@ -36,6 +37,7 @@ int RunMelvora(QApplication &app, AppContext &ctx, const StartupInput &input)
 
     TLanguageForm splash;
     ctx.startUp(input);
+    InstallQtTranslations(ctx.languageWord, &app);
     QApplication::setApplicationDisplayName(ctx.branding.productName);
     splash.setPicture(ctx.branding.picturePath(ctx.branding.splashPicture), ctx.branding.productName, ctx.isGerman());
     splash.show();

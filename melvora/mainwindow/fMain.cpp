@@ -669,11 +669,10 @@ QWidget *TMainForm::buildWizardPage()
     v->addWidget(head);
     v->addWidget(wrapped(Translate(7081)));
     auto *row = new QHBoxLayout;
-    auto *start = new QPushButton(Translate(7082));
-    start->setObjectName(QStringLiteral("WizardStartBtn"));
-    start->setEnabled(false);
-    start->setMinimumHeight(34);
-    row->addWidget(start);
+    WizardStartBtn = new QPushButton(Translate(7082));
+    WizardStartBtn->setObjectName(QStringLiteral("WizardStartBtn"));
+    WizardStartBtn->setMinimumHeight(34);
+    row->addWidget(WizardStartBtn);
     AdvGlowButton6 = new QPushButton;
     AdvGlowButton6->setObjectName(QStringLiteral("AdvGlowButton6"));
     AdvGlowButton6->setEnabled(false);

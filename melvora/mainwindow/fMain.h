@@ -198,6 +198,7 @@ public:
     QPushButton *AdvGlowButton5 = nullptr;
     // Step 4
     QLabel *ProgrammBild2Image = nullptr;
+    QPushButton *WizardStartBtn = nullptr;   // "Assistent starten": the make wizard again
     QPushButton *AdvGlowButton6 = nullptr;
 
 protected:

@@ -70,9 +70,12 @@ AnweisungForm::AnweisungForm(AppContext &ctx, QWidget *parent)
     v->addLayout(row2);
 
     connect(NeroBitBtn, &QPushButton::clicked, this, [this] {
-        OpenInBrowser(m_ctx.folders.programFolder + m_ctx.branding.helpFolder + QStringLiteral("vcd.html"));
+        OpenOrSay(m_ctx.folders.programFolder + m_ctx.branding.helpFolder + QStringLiteral("vcd.html"), true,
+                  *m_ctx.dialogs, m_ctx.languageWord);
     });
-    connect(BtnShowFolder, &QPushButton::clicked, this, [this] { OpenDocument(folder()); });
+    connect(BtnShowFolder, &QPushButton::clicked, this, [this] {
+        OpenOrSay(folder(), false, *m_ctx.dialogs, m_ctx.languageWord);
+    });
     connect(BtnCopyToUSB, &QPushButton::clicked, this, &AnweisungForm::copyToUsb);
     connect(btnUTube, &QPushButton::clicked, this, [] { OpenInBrowser(QStringLiteral("https://www.youtube.com/upload")); });
     connect(btnmyvideo, &QPushButton::clicked, this, [] { OpenInBrowser(QStringLiteral("https://www.myvideo.de/")); });

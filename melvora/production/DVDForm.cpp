@@ -154,8 +154,9 @@ void DVDForm::onFinished(const VideoProduction::Result &r)
     if (QFile::exists(m_job.logFile))
         LogView->setPlainText(TextFile::readLines(m_job.logFile).join(u'\n'));
     if (r.completed && m_burn && startBurner) {
-        m_burnerStarted = true;
-        startBurner(r.outputFile);
+        // A burner that cannot be started has been reported by the starter;
+        // the completion dialog then still tells where the video is.
+        m_burnerStarted = startBurner(r.outputFile);
         const QString folder = QFileInfo(r.outputFile).absolutePath() + u'/';
         QFile::remove(folder + QStringLiteral("nanoburn.cue"));
         QFile::remove(folder + QStringLiteral("nanoburn.bin"));
@@ -164,8 +165,12 @@ void DVDForm::onFinished(const VideoProduction::Result &r)
     if (r.completed && ShutdownCheck->isChecked() && m_ctx.power)
         ShutdownAfterProduction(m_powerChoice, *m_ctx.power);
     emit productionFinished(r);
-    if (r.aborted)
+    if (r.aborted && m_quietStop) {
+        m_quietStop = false;
+        hide();
+    } else if (r.aborted) {
         closeProduction();
+    }
 }
 
 VideoSelection::Completion DVDForm::completion(bool portalTarget) const
@@ -177,6 +182,9 @@ VideoSelection::Completion DVDForm::completion(bool portalTarget) const
     in.portalTarget = portalTarget;
     in.aborted = m_result.aborted;
     in.engineFailed = !m_result.completed && !m_result.aborted;
+    in.videoFolder = QFileInfo(m_result.outputFile).absolutePath();
+    if (m_result.outputFile.isEmpty())
+        in.videoFolder = m_ctx.folders.videoFolder;
     return VideoSelection::completion(in, [this](int n) { return m_ctx.Translate(n); });
 }
 
@@ -186,6 +194,15 @@ void DVDForm::abortProduction()
         return;
     if (m_ctx.dialogs->askYesNo(VideoSelection::abortQuestion(m_ctx.languageWord, m_ctx.melvoraEdition)))
         m_production.abort();
+}
+
+void DVDForm::stopProduction()
+{
+    if (!m_production.isRunning())
+        return;
+    m_quietStop = true;
+    m_production.abort();
+    m_quietStop = false;
 }
 
 void DVDForm::closeProduction()

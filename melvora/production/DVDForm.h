@@ -33,8 +33,12 @@ public:
     // Completion texts for the finished production.
     VideoSelection::Completion completion(bool portalTarget) const;
 
-    // Asks, and stops the production on yes.
+    // "Abbrechen": asks, and stops the production on yes.
     void abortProduction();
+    // Stops a running production without asking, for a command whose own
+    // question the user has already answered; the window goes away without
+    // the completion dialog, since that command goes on at once.
+    void stopProduction();
     // "Schliessen": closes the window and hands over to the completion dialog.
     void closeProduction();
 
@@ -50,7 +54,8 @@ public:
 
     std::function<void(const QString &file)> showPreview;
     std::function<void()> showCompletion;   // after "Schliessen"
-    std::function<void(const QString &file)> startBurner;
+    // Hands the video to the burner and waits; false when it could not start.
+    std::function<bool(const QString &file)> startBurner;
     // The main window's power action after production: -1 none, else the
     // choice of its shutdown group (0 off, 1 hibernate, 2 standby). Read each
     // time the window is shown, into ShutdownCheck.
@@ -75,5 +80,6 @@ private:
     bool m_burn = false;
     bool m_finished = true;
     bool m_burnerStarted = false;
+    bool m_quietStop = false;
     int m_powerChoice = 0;
 };

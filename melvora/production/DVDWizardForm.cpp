@@ -1,5 +1,6 @@
 #include "DVDWizardForm.h"
 
+#include "AviWriter.h"
 #include "VideoSelection.h"
 #include "app/AppContext.h"
 #include "util/QVT_Programs.h"
@@ -10,32 +11,16 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QTableWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <QVBoxLayout>
-
-namespace {
-
-QString resolutionCaption(int index, const QString &languageWord)
-{
-    if (languageWord == u"GERMAN") {
-        if (index == 0)
-            return QStringLiteral("HD 1080p 1920 x 1080 – Beste Auflösung für HD");
-        if (index == 4)
-            return QStringLiteral("SD 720 x 576 - Beste Auflösung für PAL DVD");
-        if (index == 6)
-            return QStringLiteral("SD 704 × 576 - Beste Auflösung für NTSC DVD");
-    }
-    return VideoFormats::resolutionLabel(index);
-}
-
-} // namespace
 
 DVDWizardForm::DVDWizardForm(AppContext &ctx, QWidget *parent)
     : QDialog(parent), m_ctx(ctx)
@@ -73,8 +58,6 @@ DVDWizardForm::DVDWizardForm(AppContext &ctx, QWidget *parent)
     RbHDVideo = new QRadioButton(QStringLiteral("HD/SD Diashow für DivX-Player/HDD-Player oder PC erstellen (vfw Codecs)"));
     RbHDVideo->setObjectName(QStringLiteral("RbHDVideo"));
     RbHDVideo->setToolTip(QStringLiteral("DIVX"));
-    // The codec path writes through the engine only where it can produce it.
-    RbHDVideo->setEnabled(VideoFormats::engineFormatCodes().contains(QStringLiteral("DIVX")));
     formatButtons.insert(QStringLiteral("DIVX"), RbHDVideo);
     fl->addWidget(RbHDVideo);
     connect(RbHDVideo, &QRadioButton::clicked, this, [this] { onFormatButton(QStringLiteral("DIVX")); });
@@ -104,7 +87,7 @@ DVDWizardForm::DVDWizardForm(AppContext &ctx, QWidget *parent)
     CbResolution = new QComboBox;
     CbResolution->setObjectName(QStringLiteral("CbResolution"));
     for (int i = 0; i < VideoFormats::kResolutionCount; ++i)
-        CbResolution->addItem(resolutionCaption(i, ctx.languageWord));
+        CbResolution->addItem(VideoFormats::resolutionLabel(i, ctx.languageWord));
     Cb3gpResolutions = new QComboBox;
     Cb3gpResolutions->setObjectName(QStringLiteral("Cb3gpResolutions"));
     for (int i = 0; i < VideoFormats::kGp3Count; ++i)
@@ -139,6 +122,19 @@ DVDWizardForm::DVDWizardForm(AppContext &ctx, QWidget *parent)
     codecRow->addWidget(CodecDownloadBtn);
     form->addRow(QStringLiteral("Codec"), codecRow);
     connect(CodecOptionsBtn, &QPushButton::clicked, this, &DVDWizardForm::showCodecOptions);
+    // Choosing a compressor checks at once that it takes frames of the
+    // chosen size.
+    connect(CbCodecs, &QComboBox::activated, this, [this](int index) {
+        if (index <= 0)
+            return;
+        AviWriter probe;
+        const QSize size = VideoFormats::frameSize(QStringLiteral("DIVX"), norm(), resolutionIndex(), gp3Index());
+        probe.width = size.width();
+        probe.height = size.height();
+        QString error;
+        if (!probe.selectCompressor(CbCodecs->itemText(index), &error))
+            m_ctx.dialogs->message(error);
+    });
 
     CbCodecQual = new QComboBox;
     CbCodecQual->setObjectName(QStringLiteral("CbCodecQual"));
@@ -248,6 +244,9 @@ VideoFormatChoice DVDWizardForm::choice(int kbit) const
     c.resolutionIndex = resolutionIndex();
     c.gp3Index = gp3Index();
     c.audioKbit = kbit;
+    if (m_code == u"DIVX" && CbCodecs->currentIndex() > 0)
+        c.aviCodec = CbCodecs->currentText();
+    c.aviQuality = AviCodecs::qualityOfListIndex(CbCodecQual->currentIndex());
     return c;
 }
 
@@ -289,19 +288,67 @@ void DVDWizardForm::showCodecOptions()
         return;
     }
     const QString fourcc = CbCodecs->currentText();
+    const QString encoder = VideoSelection::aviEncoderOf(fourcc);
+    const QList<AviCodecs::Option> options = AviCodecs::optionsOf(encoder);
+    const QMap<QString, QString> kept = AviCodecs::loadOptions(m_ctx.folders.settingsFolder, encoder);
+
     QDialog dialog(this);
     dialog.setObjectName(QStringLiteral("CodecOptions"));
-    dialog.setWindowTitle(fourcc + QStringLiteral(" - ") + VideoSelection::aviEncoderOf(fourcc));
+    dialog.setWindowTitle(fourcc + QStringLiteral(" - ") + encoder);
     auto *v = new QVBoxLayout(&dialog);
-    auto *text = new QPlainTextEdit(VideoSelection::encoderSettings(fourcc).join(u'\n'));
-    text->setObjectName(QStringLiteral("CodecSettings"));
-    text->setReadOnly(true);
-    v->addWidget(text);
+    v->addWidget(new QLabel(VideoSelection::encoderTitle(fourcc)));
+    auto *table = new QTableWidget(int(options.size()), 2);
+    table->setObjectName(QStringLiteral("CodecSettings"));
+    table->setHorizontalHeaderLabels({QStringLiteral("Option"), QStringLiteral("Wert")});
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->verticalHeader()->hide();
+    for (int row = 0; row < options.size(); ++row) {
+        const AviCodecs::Option &o = options[row];
+        QString hint = o.help;
+        if (!o.choices.isEmpty())
+            hint += QStringLiteral(" (") + o.choices.join(QStringLiteral(", ")) + u')';
+        auto *name = new QTableWidgetItem(o.name);
+        name->setFlags(name->flags() & ~Qt::ItemIsEditable);
+        name->setToolTip(hint);
+        auto *value = new QTableWidgetItem(kept.value(o.name, o.defaultValue));
+        value->setToolTip(hint);
+        table->setItem(row, 0, name);
+        table->setItem(row, 1, value);
+    }
+    table->resizeColumnToContents(0);
+    v->addWidget(table, 1);
+    auto *row = new QHBoxLayout;
     auto *ok = new QPushButton(QStringLiteral("OK"));
-    v->addWidget(ok);
-    connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
-    dialog.resize(520, 360);
-    execDialog(dialog);
+    ok->setObjectName(QStringLiteral("OkBtn"));
+    auto *cancel = new QPushButton(m_ctx.Translate(6002));
+    row->addStretch(1);
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    v->addLayout(row);
+
+    // The settings that differ from the encoder's defaults; every value is
+    // checked by the encoder before the window closes.
+    QMap<QString, QString> chosen;
+    connect(ok, &QPushButton::clicked, &dialog, [&] {
+        chosen.clear();
+        for (int r = 0; r < options.size(); ++r) {
+            const QString value = table->item(r, 1)->text().trimmed();
+            if (value == options[r].defaultValue)
+                continue;
+            const QString problem = AviCodecs::checkOption(encoder, options[r].name, value);
+            if (!problem.isEmpty()) {
+                m_ctx.dialogs->message(problem);
+                table->setCurrentCell(r, 1);
+                return;
+            }
+            chosen.insert(options[r].name, value);
+        }
+        dialog.accept();
+    });
+    connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    dialog.resize(620, 420);
+    if (execDialog(dialog) == QDialog::Accepted)
+        AviCodecs::saveOptions(m_ctx.folders.settingsFolder, encoder, chosen);
 }
 
 void DVDWizardForm::showEvent(QShowEvent *event)

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace FrameList {
@@ -12,9 +13,23 @@ QString keyFrameName(int position)
         + QStringLiteral("000Key.jpg");
 }
 
-QString transitionFrameName(int position, int frame)
+QString transitionFrameName(int position, int frame, bool aviPath)
 {
-    return QStringLiteral("inp%1%2.jpg").arg(position, 4, 10, QLatin1Char('0')).arg(frame, 3, 10, QLatin1Char('0'));
+    return QStringLiteral("inp%1%2%3.jpg")
+        .arg(position, 4, 10, QLatin1Char('0'))
+        .arg(aviPath ? QStringLiteral("-") : QString())
+        .arg(frame, 3, 10, QLatin1Char('0'));
+}
+
+QStringList sortedNames(QStringList names)
+{
+    // "inp0001-001.jpg" against "inp0001000Key.jpg": without the hyphen the
+    // key frame's "000" comes first, as in a word sort.
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        const QString ka = QString(a).remove(u'-'), kb = QString(b).remove(u'-');
+        return ka != kb ? ka < kb : a < b;
+    });
+    return names;
 }
 
 int keyPosition(const QString &name)
@@ -30,34 +45,57 @@ double secondsOfTimeText(const QString &text, double fallback)
     t.remove(QStringLiteral(" sec"), Qt::CaseInsensitive);
     bool ok = false;
     const double v = t.trimmed().toDouble(&ok);
-    return ok ? v : fallback;
+    return ok && std::isfinite(v) && v > 0 ? v : fallback;
 }
 
-int repeatCount(double seconds, double frameMs)
+qint64 repeatCount(double seconds, double frameMs)
 {
     // The duration is a double (33.333...336 ms for NTSC) and the quotient is
     // taken in extended precision, so 5 s of NTSC are 149 frames, not 150.
     const long double frames = static_cast<long double>(seconds) * 1000 / static_cast<long double>(frameMs);
-    return std::max(1, int(std::trunc(frames)));
+    // Far more frames than any encoder is ever asked for, and still exact
+    // in 64 bits; the comparison is false for NaN.
+    constexpr long double kMost = 1e15L;
+    if (!(frames >= 1) || !std::isfinite(frames))
+        return 1;
+    return frames >= kMost ? qint64(kMost) : qint64(std::trunc(frames));
 }
 
-QStringList build(const QStringList &sortedNames, const std::function<double(int)> &secondsOf, double frameMs)
+Runs build(const QStringList &sortedNames, const std::function<double(int)> &secondsOf, double frameMs)
 {
-    QStringList list;
+    Runs runs;
+    runs.reserve(size_t(sortedNames.size()));
     for (const QString &name : sortedNames) {
         const int position = keyPosition(name);
-        if (position < 0) {
-            list << name;
-            continue;
-        }
-        const int k = repeatCount(secondsOf(position), frameMs);
-        for (int i = 0; i < k; ++i)
-            list << name;
+        runs.push_back({name, position < 0 ? 1 : repeatCount(secondsOf(position), frameMs)});
     }
-    return list;
+    return runs;
 }
 
-qint64 lengthUs(int entries, double frameMs)
+qint64 frameCount(const Runs &runs)
+{
+    qint64 total = 0;
+    for (const Run &r : runs)
+        total += r.count;
+    return total;
+}
+
+Index::Index(const Runs &runs)
+{
+    m_ends.reserve(runs.size());
+    qint64 end = 0;
+    for (const Run &r : runs)
+        m_ends.push_back(end += r.count);
+}
+
+int Index::runOf(qint64 frame) const
+{
+    if (frame < 0 || frame >= size())
+        return -1;
+    return int(std::upper_bound(m_ends.begin(), m_ends.end(), frame) - m_ends.begin());
+}
+
+qint64 lengthUs(qint64 entries, double frameMs)
 {
     return (qint64(std::trunc((entries - 1) * frameMs)) + 1) * 1000;
 }

@@ -48,7 +48,9 @@ QImage render(const QImage &picture, QSize frame, const QColor &background, cons
         else
             p.drawImage(r.topLeft(), picture.scaled(r.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     }
-    if (caption.visible) {
+    // A picture without a caption gets no band: an empty band would only
+    // cover the bottom of the picture.
+    if (caption.visible && !text.trimmed().isEmpty()) {
         QFont font(caption.fontName);
         font.setBold(caption.bold);
         // Point sizes are meant at 96 dots per inch, as on the desktop the
@@ -65,9 +67,10 @@ QImage render(const QImage &picture, QSize frame, const QColor &background, cons
     return out;
 }
 
-QImage loadForFrame(const QString &path, QSize frame)
+QImage loadForFrame(const QString &path, QSize frame, JpegIO::DecodeError *error)
 {
-    return JpegIO::loadPicture(path, [frame](QSize original) { return fitRect(original, frame).size(); });
+    return JpegIO::loadPicture(path, [frame](QSize original) { return fitRect(original, frame).size(); }, nullptr,
+                               error);
 }
 
 } // namespace KeyFrame

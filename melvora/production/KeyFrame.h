@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/JpegIO.h"
+
 #include <QColor>
 #include <QImage>
 #include <QRect>
@@ -7,7 +9,7 @@
 
 // One picture drawn onto a video frame: fitted to the frame width (or height
 // for portrait pictures), on the background colour, with the picture text in
-// a band near the bottom edge.
+// a band near the bottom edge when it has one.
 namespace KeyFrame {
 
 struct Caption {
@@ -32,6 +34,6 @@ QImage render(const QImage &picture, QSize frame, const QColor &background, cons
               const QString &text);
 
 // Loads a picture file scaled for the frame; null when it cannot be read.
-QImage loadForFrame(const QString &path, QSize frame);
+QImage loadForFrame(const QString &path, QSize frame, JpegIO::DecodeError *error = nullptr);
 
 } // namespace KeyFrame

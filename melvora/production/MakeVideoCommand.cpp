@@ -1,8 +1,12 @@
 #include "MakeVideoCommand.h"
 
+#include "AviWriter.h"
 #include "VideoJobFromSlideshow.h"
+#include "VideoSelection.h"
 #include "VideoProduction.h"
 #include "app/AppContext.h"
+#include "project/AudioIni.h"
+#include "project/PicturesIni.h"
 #include "project/ProjectStore.h"
 #include "util/ScriptedDialogs.h"
 
@@ -17,7 +21,8 @@ namespace {
 
 const char kUsage[] =
     "usage: melvora-make video SLIDESHOW_FOLDER|--example --format CODE [--ntsc] [--resolution N]\n"
-    "           [--3gp-resolution N] [--audio-bitrate 96|128|192|256|320] [--out DIR]\n";
+    "           [--3gp-resolution N] [--audio-bitrate 96|128|192|256|320] [--out DIR]\n"
+    "           [--codec FOURCC|none] [--quality 0-4]   (format DIVX: AVI through an encoder)\n";
 
 struct Options {
     QString folder;
@@ -59,6 +64,13 @@ Options parse(const QStringList &args)
             if (readInt(args, i, 96, 320, &o.choice.audioKbit, &o.error)
                 && !QList<int>{96, 128, 192, 256, 320}.contains(o.choice.audioKbit))
                 o.error = QStringLiteral("--audio-bitrate takes 96, 128, 192, 256 or 320");
+        } else if (a == u"--codec" && i + 1 < args.size()) {
+            const QString codec = args[++i].toUpper();
+            o.choice.aviCodec = codec == u"NONE" ? QString() : codec;
+        } else if (a == u"--quality") {
+            int index = 0;
+            if (readInt(args, i, 0, 4, &index, &o.error))
+                o.choice.aviQuality = AviCodecs::qualityOfListIndex(index);
         } else if (a == u"--example") {
             o.example = true;
         } else if (a == u"--out" && i + 1 < args.size()) {
@@ -73,9 +85,33 @@ Options parse(const QStringList &args)
     }
     if (o.error.isEmpty() && o.folder.isEmpty() == !o.example)
         o.error = o.example ? QStringLiteral("--example takes no folder") : QStringLiteral("no slideshow folder given");
-    if (o.error.isEmpty() && !VideoFormats::engineFormatCodes().contains(o.choice.code))
-        o.error = QStringLiteral("--format takes one of ") + VideoFormats::engineFormatCodes().join(u", ");
+    if (o.error.isEmpty() && !VideoFormats::formatCodes().contains(o.choice.code))
+        o.error = QStringLiteral("--format takes one of ") + VideoFormats::formatCodes().join(u", ");
+    if (o.error.isEmpty() && !o.choice.aviCodec.isEmpty()
+        && !VideoSelection::aviCodecList(QStringLiteral("ENGLISH")).mid(1).contains(o.choice.aviCodec))
+        o.error = QStringLiteral("--codec takes none or one of ")
+            + VideoSelection::aviCodecList(QStringLiteral("ENGLISH")).mid(1).join(u", ");
     return o;
+}
+
+// Names of Pictures.ini and Audio.ini that did not make it into the loaded
+// slideshow (missing files, names with a folder part): a script learns
+// what the video leaves out.
+QStringList skippedAtLoad(const QString &folder, const Slideshow &show)
+{
+    QStringList skipped;
+    QStringList pictures, titles;
+    for (const PictureEntry &p : show.pictures)
+        pictures << QFileInfo(p.GPath).fileName();
+    for (const AudioEntry &a : show.audio)
+        titles << QFileInfo(a.path).fileName();
+    for (const PicturesIni::Line &line : PicturesIni::read(folder + QStringLiteral("/Pictures.ini")))
+        if (!line.fileName.isEmpty() && !pictures.contains(line.fileName))
+            skipped << QStringLiteral("picture skipped: ") + line.fileName + QStringLiteral(" (missing)");
+    for (const QString &name : AudioIni::read(folder + QStringLiteral("/Audio.ini")))
+        if (!titles.contains(name))
+            skipped << QStringLiteral("music title skipped: ") + name + QStringLiteral(" (missing)");
+    return skipped;
 }
 
 } // namespace
@@ -94,12 +130,7 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
     ScriptedDialogs dialogs;
     AppContext app;
     app.dialogs = &dialogs;
-    StartupInput input;
-    const QString edition = qEnvironmentVariable("MELVORA_EDITION", QStringLiteral("Melvora"));
-    input.binaryFolder = QCoreApplication::applicationDirPath();
-    input.programFile = input.binaryFolder + u'/' + edition;
-    input.localeName = QLocale::system().name();
-    app.startUp(input);
+    app.startUp(CommandLineStartupInput());
 
     // A bare name is a slideshow of the slideshow root.
     QString folder = o.folder;
@@ -115,6 +146,12 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
         err.flush();
         return 1;
     }
+
+    for (const QString &line : skippedAtLoad(folder, show))
+        err << "melvora-make video: " << line << "\n";
+    for (const QString &text : dialogs.texts())
+        err << "melvora-make video: " << text << "\n";
+    err.flush();
 
     VideoJob job = videoJobFromSlideshow(show, app, o.choice);
     if (!o.outDir.isEmpty()) {
@@ -157,6 +194,9 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
         err.flush();
         return 1;
     }
+    // Exit 0 stays for a finished video; what it lacks is named.
+    for (const QString &picture : result.skippedPictures)
+        err << "melvora-make video: picture not readable, empty slide: " << picture << "\n";
     err << "Log: " << job.logFile << "\n";
     err.flush();
     out << result.outputFile << "\n";

@@ -52,8 +52,9 @@ MakeWindows::MakeWindows(AppContext &ctx, QWidget *mainWindow)
         QStringList arguments{file, m_ctx.languageWord};
         if (m_ctx.settings.burnMode == 1)
             arguments << QStringLiteral("USETAO");
-        RunAndWait(QFileInfo(file).absolutePath(), QCoreApplication::applicationDirPath() + QStringLiteral("/QVTBurnV"),
-                   arguments, *m_ctx.dialogs);
+        return RunAndWait(QFileInfo(file).absolutePath(),
+                          QCoreApplication::applicationDirPath() + QStringLiteral("/QVTBurnV"), arguments,
+                          *m_ctx.dialogs);
     };
     m_preview->closeProduction = [this] { m_production->closeProduction(); };
     m_completion->onOk = [this] {
@@ -62,7 +63,8 @@ MakeWindows::MakeWindows(AppContext &ctx, QWidget *mainWindow)
             goToPage(0);
     };
     m_ctx.productionRunning = [this] { return m_production->isVisible() && m_production->isRunning(); };
-    m_ctx.stopProduction = [this] { m_production->abortProduction(); };
+    // The main window has asked its own stop question already.
+    m_ctx.stopProduction = [this] { m_production->stopProduction(); };
 }
 
 MakeWindows::~MakeWindows() = default;
@@ -93,6 +95,7 @@ bool MakeWindows::showMakeWizard()
             d.IconImage->setVisible(pc.showPlayerIcon);
             d.IconLabel->setVisible(pc.showPlayerIcon);
             d.setUploadButtonsVisible(false);
+            d.NeroBitBtn->hide();   // nothing to burn for a slideshow played on this PC
             d.exec();
         }
     }

@@ -83,7 +83,8 @@ MakeWizzard::MakeWizzard(AppContext &ctx, QWidget *parent)
     connect(WeiterBtn, &QPushButton::clicked, this, &MakeWizzard::next);
     connect(AbbrechenBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(HilfeBtn, &QPushButton::clicked, this, [this] {
-        OpenInBrowser(m_ctx.folders.programFolder + m_ctx.branding.helpFolder + m_ctx.branding.helpFile);
+        OpenOrSay(m_ctx.folders.programFolder + m_ctx.branding.helpFolder + m_ctx.branding.helpFile, true, *m_ctx.dialogs,
+                  m_ctx.languageWord);
     });
     prepare();
 }
@@ -114,7 +115,7 @@ void MakeWizzard::prepare()
 void MakeWizzard::next()
 {
     if (rbOpenFolder->isChecked()) {
-        OpenDocument(m_ctx.folders.videoFolder);
+        OpenOrSay(m_ctx.folders.videoFolder, false, *m_ctx.dialogs, m_ctx.languageWord);
         accept();
         return;
     }
@@ -135,7 +136,8 @@ void MakeWizzard::next()
 void MakeWizzard::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F1) {
-        OpenInBrowser(m_ctx.folders.programFolder + m_ctx.branding.helpFolder + m_ctx.branding.helpFile);
+        OpenOrSay(m_ctx.folders.programFolder + m_ctx.branding.helpFolder + m_ctx.branding.helpFile, true, *m_ctx.dialogs,
+                  m_ctx.languageWord);
         return;
     }
     QDialog::keyPressEvent(event);

@@ -1,6 +1,6 @@
 #include "ProductionLog.h"
 
-#include "util/TextFile.h"
+#include "util/Cp1252.h"
 
 #include <QFile>
 
@@ -15,7 +15,11 @@ void ProductionLog::append(const QString &line)
     if (m_path.isEmpty())
         return;
     QMutexLocker lock(&m_mutex);
-    QStringList lines = TextFile::readLines(m_path);
-    lines << line;
-    TextFile::writeLines(m_path, lines);
+    // Appending gives the file that loading, adding the line and writing it
+    // back would give, without reading thousands of frame lines again for
+    // every new one.
+    QFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return;
+    file.write(Cp1252::encode(line) + "\r\n");
 }

@@ -4,7 +4,7 @@
 #include <QString>
 
 // The production's step log ("Diashow.log" or "Melvora.log"): each step
-// loads the file, appends one line and writes it back, so the file is
+// adds one line to the end of the file and closes it again, so the file is
 // complete after every line even when the program ends abruptly.
 class ProductionLog
 {

@@ -49,7 +49,7 @@ UVideoSelect::UVideoSelect(AppContext &ctx, DVDWizardForm &format, QWidget *pare
     CbResolution = new QComboBox;
     CbResolution->setObjectName(QStringLiteral("CbResolution"));
     for (int i = 0; i < VideoFormats::kResolutionCount; ++i)
-        CbResolution->addItem(VideoFormats::resolutionLabel(i));
+        CbResolution->addItem(VideoFormats::resolutionLabel(i, ctx.languageWord));
     Cb3gpResolutions = new QComboBox;
     Cb3gpResolutions->setObjectName(QStringLiteral("Cb3gpResolutions"));
     for (int i = 0; i < VideoFormats::kGp3Count; ++i)
@@ -110,15 +110,17 @@ UVideoSelect::UVideoSelect(AppContext &ctx, DVDWizardForm &format, QWidget *pare
     buttons->addWidget(next);
     v->addLayout(buttons);
     connect(help, &QPushButton::clicked, this, [this] {
-        OpenInBrowser(m_ctx.folders.programFolder + m_ctx.branding.helpFolder + m_ctx.branding.helpFile);
+        OpenOrSay(m_ctx.folders.programFolder + m_ctx.branding.helpFolder + m_ctx.branding.helpFile, true, *m_ctx.dialogs,
+                  m_ctx.languageWord);
     });
     connect(expert, &QPushButton::clicked, this, [this] {
         apply();
-        hide();
+        // The format window opens over this one, which stays where it is:
+        // hiding a window inside its own modal loop and showing it again
+        // would leave it registered as modal after the loop has ended, and
+        // every other window would stop taking input.
         if (m_format.exec() == QDialog::Accepted)
             accept();
-        else
-            show();
     });
     connect(back, &QPushButton::clicked, this, &QDialog::reject);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -1,5 +1,7 @@
 #include "VideoEngine.h"
 
+#include "AvError.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,13 +22,6 @@ extern "C" {
 }
 
 namespace {
-
-QString avError(int code)
-{
-    char buf[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, buf, sizeof buf);
-    return QString::fromUtf8(buf);
-}
 
 // FFmpeg logs through one global callback; it hands each line to the engine
 // whose task runs on the calling thread.

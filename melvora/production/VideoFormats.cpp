@@ -89,6 +89,34 @@ QString resolutionLabel(int index)
     return QString::fromUtf8(kResolutions[index].label);
 }
 
+QString resolutionLabel(int index, const QString &languageWord)
+{
+    struct Recommended {
+        const char *word;
+        const char *labels[3];   // entries 0, 4 and 6
+    };
+    static constexpr Recommended kRecommended[] = {
+        {"GERMAN",
+         {"HD 1080p 1920 x 1080 \u2013 Beste Aufl\u00f6sung f\u00fcr HD", "SD 720 x 576 - Beste Aufl\u00f6sung f\u00fcr PAL DVD",
+          "SD 704 \u00d7 576 - Beste Aufl\u00f6sung f\u00fcr NTSC DVD"}},
+        {"SPAIN",
+         {"HD 1080p 1920 x 1080 - la mejor para v\u00eddeo HD", "SD 720 x 576 - la mejor para DVD PAL",
+          "SD 704 \u00d7 576 - la mejor para DVD NTSC"}},
+        {"ITALIAN",
+         {"HD 1080p 1920 x 1080 - la migliore per video HD", "SD 720 x 576 - la migliore per DVD PAL",
+          "SD 704 \u00d7 576 - la migliore per DVD NTSC"}},
+        {"FRANCE",
+         {"HD 1080p 1920 x 1080 - id\u00e9ale pour la vid\u00e9o HD", "SD 720 x 576 - id\u00e9ale pour DVD PAL",
+          "SD 704 \u00d7 576 - id\u00e9ale pour DVD NTSC"}},
+    };
+    const int slot = index == 0 ? 0 : index == 4 ? 1 : index == 6 ? 2 : -1;
+    if (slot >= 0)
+        for (const Recommended &r : kRecommended)
+            if (languageWord == QLatin1String(r.word))
+                return QString::fromUtf8(r.labels[slot]);
+    return resolutionLabel(index);
+}
+
 QSize gp3Size(int index)
 {
     if (index < 0 || index >= kGp3Count)

@@ -38,6 +38,9 @@ constexpr int kResolutionCount = 20;
 constexpr int kGp3Count = 4;
 QSize resolutionSize(int index);
 QString resolutionLabel(int index);
+// The label as the resolution lists show it in a language: German, Spanish,
+// Italian and French word the three recommended sizes (0, 4, 6) their own way.
+QString resolutionLabel(int index, const QString &languageWord);
 QSize gp3Size(int index);
 QString gp3Label(int index);
 

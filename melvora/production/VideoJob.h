@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QImage>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +31,7 @@ struct VideoJob {
     QColor background = Qt::black;
     QColor textColor = Qt::white;
     QString fontName = QStringLiteral("Arial");
+    bool bold = false;             // the caption font of step 3 in bold
     bool textVisible = false;
     int textOffset = 0;
     bool branding = true;          // closing picture at the end
@@ -46,6 +48,11 @@ struct VideoJob {
     int resolutionIndex = 0;
     int gp3Index = 2;
     int audioKbit = 128;
+    // The AVI path: compressor by four-character code (empty: none), its
+    // quality value 0 ... 10000 and the encoder's own settings.
+    QString aviCodec;
+    int aviQuality = 10000;
+    QMap<QString, QString> aviOptions;
 
     // folders and files
     QString videoFolder;           // ends with '/'

@@ -1,5 +1,7 @@
 #include "VideoJobFromSlideshow.h"
 
+#include "AviWriter.h"
+#include "VideoSelection.h"
 #include "app/AppContext.h"
 #include "project/ProjectStore.h"
 #include "project/Slideshow.h"
@@ -25,6 +27,7 @@ VideoJob videoJobFromSlideshow(const Slideshow &show, const AppContext &app, con
     job.background = colourOfNumber(show.settings.bkgColor);
     job.textColor = colourOfNumber(show.settings.textColor);
     job.fontName = show.fontName.isEmpty() ? QStringLiteral("Arial") : show.fontName;
+    job.bold = show.bold;
     job.textVisible = show.settings.pictureTextVisible;
     job.textOffset = show.settings.textOffset;
     job.branding = show.branding;
@@ -39,6 +42,10 @@ VideoJob videoJobFromSlideshow(const Slideshow &show, const AppContext &app, con
     job.resolutionIndex = choice.resolutionIndex;
     job.gp3Index = choice.gp3Index;
     job.audioKbit = choice.audioKbit;
+    job.aviCodec = choice.aviCodec;
+    job.aviQuality = choice.aviQuality;
+    if (!choice.aviCodec.isEmpty())
+        job.aviOptions = AviCodecs::loadOptions(app.folders.settingsFolder, VideoSelection::aviEncoderOf(choice.aviCodec));
 
     const FolderSet &f = app.folders;
     job.videoFolder = f.videoFolder;
@@ -51,7 +58,7 @@ VideoJob videoJobFromSlideshow(const Slideshow &show, const AppContext &app, con
     return job;
 }
 
-bool loadSlideshowForVideo(const QString &folder, AppContext &app, UserDialogs &dialogs, Slideshow &show)
+bool loadSlideshowFolder(const QString &folder, AppContext &app, UserDialogs &dialogs, Slideshow &show)
 {
     StoreContext context;
     context.slideshowRoot = QFileInfo(folder).absolutePath() + u'/';
@@ -61,7 +68,12 @@ bool loadSlideshowForVideo(const QString &folder, AppContext &app, UserDialogs &
     context.errorLog = &app.errorLog;
     context.translate = [&app](int n) { return app.Translate(n); };
     ProjectStore store(show, context);
-    return store.LoadSlideshow(folder) && !show.pictures.empty();
+    return store.LoadSlideshow(folder);
+}
+
+bool loadSlideshowForVideo(const QString &folder, AppContext &app, UserDialogs &dialogs, Slideshow &show)
+{
+    return loadSlideshowFolder(folder, app, dialogs, show) && !show.pictures.empty();
 }
 
 QList<int> pictureSecondsOf(const Slideshow &show)

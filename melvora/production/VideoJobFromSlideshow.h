@@ -13,6 +13,10 @@ struct VideoFormatChoice {
     int resolutionIndex = 0;
     int gp3Index = 2;
     int audioKbit = 128;
+    // The AVI path ("DIVX"): the compressor's four-character code (empty:
+    // no compression) and the quality value 0 ... 10000.
+    QString aviCodec;
+    int aviQuality = 10000;
 };
 
 // What the production reads from the open slideshow and the program: the
@@ -25,6 +29,8 @@ QColor colourOfNumber(int number);
 
 // Loads the slideshow of a folder for a production, as the program's store
 // reads it; false when it cannot be read or has no pictures.
+// Loads the slideshow of a folder as the program does (pictures may be none).
+bool loadSlideshowFolder(const QString &folder, AppContext &app, UserDialogs &dialogs, Slideshow &show);
 bool loadSlideshowForVideo(const QString &folder, AppContext &app, UserDialogs &dialogs, Slideshow &show);
 
 // Every picture's time in seconds, for the disk-space estimate.

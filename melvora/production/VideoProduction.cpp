@@ -1,5 +1,6 @@
 #include "VideoProduction.h"
 
+#include "AviWriter.h"
 #include "FrameList.h"
 #include "KeyFrame.h"
 #include "ProductionLog.h"
@@ -8,12 +9,15 @@
 #include "render/TransitionRenderer.h"
 #include "util/ErrorLog.h"
 #include "util/JpegIO.h"
+#include "util/QVT_Programs.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QThreadPool>
 #include <QtConcurrent>
+
+#include <limits>
 
 #include <cmath>
 
@@ -29,19 +33,22 @@ constexpr int kClosingStyle = transitions::kFade;  // fade into the closing pict
 class ListFrameSource : public FrameSource
 {
 public:
-    ListFrameSource(QStringList files, QSize size, ErrorLog *errors, std::function<void(const QString &)> message,
-                    QString readText, QString finalizedText)
-        : m_files(std::move(files)), m_size(size), m_errors(errors), m_message(std::move(message)),
-          m_readText(std::move(readText)), m_finalizedText(std::move(finalizedText))
+    ListFrameSource(FrameList::Runs runs, QString folder, QSize size, ErrorLog *errors,
+                    std::function<void(const QString &)> message, QString readText, QString finalizedText)
+        : m_runs(std::move(runs)), m_index(m_runs), m_folder(std::move(folder)), m_size(size), m_errors(errors),
+          m_message(std::move(message)), m_readText(std::move(readText)), m_finalizedText(std::move(finalizedText))
     {
     }
 
     Answer readFrame(int k, QImage &surface) override
     {
-        const int last = int(m_files.size()) - 1;
+        const qint64 last = m_index.size() - 1;
         if (k > last)
             return Answer::Continue;
-        const QString &file = m_files[k - 1];
+        const int run = m_index.runOf(k - 1);
+        if (run < 0)
+            return Answer::Continue;
+        const QString file = m_folder + m_runs[size_t(run)].name;
         try {
             m_message(QString(m_readText).replace(QStringLiteral("%d"), QString::number(k)) + QString::number(last));
             if (file != m_lastFile) {
@@ -72,7 +79,9 @@ public:
     }
 
 private:
-    QStringList m_files;
+    FrameList::Runs m_runs;
+    FrameList::Index m_index;
+    QString m_folder;
     QSize m_size;
     ErrorLog *m_errors;
     std::function<void(const QString &)> m_message;
@@ -88,12 +97,14 @@ VideoProduction::VideoProduction(QObject *parent) : QObject(parent)
 {
     qRegisterMetaType<VideoProduction::Result>();
     connect(&m_prepare, &QFutureWatcher<PrepareResult>::finished, this, &VideoProduction::afterPrepare);
+    connect(&m_avi, &QFutureWatcher<PrepareResult>::finished, this, &VideoProduction::aviWritten);
 }
 
 VideoProduction::~VideoProduction()
 {
     m_aborted = true;
     m_prepare.waitForFinished();
+    m_avi.waitForFinished();
     if (m_engine) {
         m_engine->stop();
         m_engine->wait();
@@ -129,6 +140,8 @@ QString VideoProduction::text(int number) const
     switch (number) {
     case 2401: return tr2("Working: please wait...", "Arbeite: Bitte warten...");
     case 12001: return tr2("The video production was aborted.", "Die Erstellung des Videos wurde abgebrochen.");
+    case 12002: return tr2("Frame", "Bild");
+    case 12003: return tr2("added", "hinzugefügt");
     case 12004: return tr2("Converted:", "Konvertiert:");
     case 12005: return tr2("Converting pictures", "Konvertiere Bilder");
     case 12007: return tr2("The video is finished.", "Das Video ist fertig.");
@@ -171,13 +184,14 @@ bool VideoProduction::start(const VideoJob &job)
     // them from other threads.
     m_texts.clear();
     if (m_job.translate)
-        for (int number : {2401, 12001, 12004, 12005, 12007, 12008})
+        for (int number : {2401, 12001, 12002, 12003, 12004, 12005, 12007, 12008})
             m_texts.insert(number, m_job.translate(number));
     m_running = true;
     m_aborted = false;
     m_result = {};
     m_frameList.clear();
     m_outputFile.clear();
+    m_skipped.clear();
     m_steps = 0;
     m_videoTask = -1;
     m_audio = {};
@@ -195,6 +209,8 @@ bool VideoProduction::start(const VideoJob &job)
     m_rate = frameRate(code, m_job.norm, m_job.gp3Index);
     if (code == u"VCD" || code == u"SVCD" || code == u"DVD")
         log(QStringLiteral("MODE: ") + (pal ? QStringLiteral("PAL ") : QStringLiteral("NTSC ")) + code);
+    else if (aviPath() && !m_job.aviCodec.isEmpty())
+        log(QStringLiteral("MODE: ") + m_job.aviCodec);
     else
         log(QStringLiteral("MODE: ") + code);
 
@@ -206,7 +222,8 @@ bool VideoProduction::start(const VideoJob &job)
     emit status(say(ProductionTexts::Id::PreparePictures));
     m_totalSteps = std::max(1, int(std::nearbyint(m_job.pictures.size() * 2 * 1.2)));
     createEngine();
-    if (!m_job.audioFiles.isEmpty())
+    // The AVI path writes no sound track.
+    if (!m_job.audioFiles.isEmpty() && !aviPath())
         beginAudioJoin();
     m_prepare.setFuture(QtConcurrent::run([this] { return prepareFrames(); }));
     return true;
@@ -215,12 +232,22 @@ bool VideoProduction::start(const VideoJob &job)
 bool VideoProduction::convertKeyFrame(int position, const QString &source, const QString &caption, bool withText)
 {
     ErrorLog errors(m_job.errorLogFile, m_job.melvoraEdition ? QStringLiteral("Melvora") : QStringLiteral("Lumetra"));
-    const QImage picture = KeyFrame::loadForFrame(source, m_size);
-    if (picture.isNull())
+    JpegIO::DecodeError why = JpegIO::DecodeError::None;
+    const QImage picture = KeyFrame::loadForFrame(source, m_size, &why);
+    if (picture.isNull()) {
         errors.append(QStringLiteral("LoadFileException(DVDForm.ConvertPicture): ") + encoderFile(QStringLiteral("Temp.jpg")));
+        // The slide stays empty; the caller learns which picture it was.
+        const QString reason = JpegIO::errorText(why);
+        errors.append(source + QStringLiteral(": ") + reason);
+        if (position > 0) {
+            QMutexLocker lock(&m_skippedMutex);
+            m_skipped << QFileInfo(source).fileName() + QStringLiteral(" (") + reason + u')';
+        }
+    }
     KeyFrame::Caption c;
     c.visible = withText && m_job.textVisible;
     c.fontName = m_job.fontName;
+    c.bold = m_job.bold;
     c.color = m_job.textColor;
     c.offset = m_job.textOffset;
     const int resolution = presetResolution(m_job.code, m_job.norm) >= 0 ? presetResolution(m_job.code, m_job.norm)
@@ -254,7 +281,7 @@ bool VideoProduction::renderTransition(int position, int style)
             return true;
         if (!renderer.render(from, to, f * 5 - 1, frame))
             frame = to;
-        if (!JpegIO::saveFile(frame, encoderFile(FrameList::transitionFrameName(position, f)), 100))
+        if (!JpegIO::saveFile(frame, encoderFile(FrameList::transitionFrameName(position, f, aviPath())), 100))
             return false;
     }
     return true;
@@ -373,6 +400,10 @@ void VideoProduction::afterPrepare()
         emit status(say(ProductionTexts::Id::PreparingAudio));
         log(QStringLiteral("START: AUDIO"));
     }
+    if (aviPath()) {
+        startAvi();
+        return;
+    }
     buildFrameList();
     if (m_job.audioFiles.isEmpty())
         startEncoding();
@@ -395,22 +426,161 @@ void VideoProduction::buildFrameList()
 {
     log(QStringLiteral("Start: AVI"));
     const QDir dir(m_job.encoderFolder);
-    QStringList names = dir.entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
-    std::sort(names.begin(), names.end());
+    const QStringList names = FrameList::sortedNames(dir.entryList({QStringLiteral("*.jpg")}, QDir::Files));
     QFile::remove(m_job.videoFolder + m_job.safeTitle + u'_' + m_job.code + QStringLiteral(".avi"));
-    const int n = int(m_job.pictures.size());
     emit status(say(ProductionTexts::Id::AddPictures));
     const double frameMs = m_rate.frameMs();
-    const QStringList list = FrameList::build(names, [&](int position) -> double {
-        if (position == 0)
-            return 1;
-        if (position <= n)
-            return FrameList::secondsOfTimeText(m_job.pictures[position - 1].timeText, 4);
-        return 4;
-    }, frameMs);
+    FrameList::Runs list =
+        FrameList::build(names, [this](int position) { return secondsOfKeyFrame(position); }, frameMs);
     log(QStringLiteral("     Start: AviWriter"));
-    m_frameList = list;
-    m_frameTotal = std::max<qint64>(1, list.size());
+    m_frameTotal = std::max<qint64>(1, FrameList::frameCount(list));
+    m_frameList = std::move(list);
+}
+
+double VideoProduction::secondsOfKeyFrame(int position) const
+{
+    const int n = int(m_job.pictures.size());
+    if (position == 0)
+        return 1;
+    if (position <= n)
+        return FrameList::secondsOfTimeText(m_job.pictures[position - 1].timeText, 4);
+    return 4;
+}
+
+// The AVI path: the frames go one by one to an AVI writer on a worker
+// thread; every added frame is logged and counted.
+void VideoProduction::startAvi()
+{
+    log(QStringLiteral("Start: AVI"));
+    const QDir dir(m_job.encoderFolder);
+    QStringList files;
+    for (const QString &name : FrameList::sortedNames(dir.entryList({QStringLiteral("*.jpg")}, QDir::Files)))
+        files << encoderFile(name);
+    QFile::remove(m_job.videoFolder + m_job.safeTitle + u'_' + m_job.code + QStringLiteral(".avi"));
+    log(QStringLiteral("     AviWriter: File not exist Input.wav --> creating AVI without Audio"));
+    const QString name = m_job.safeTitle + u'_' + (m_job.aviCodec.isEmpty() ? m_job.code : m_job.aviCodec) + u'-'
+        + QString::number(m_size.width()) + u'x' + QString::number(m_size.height()) + QStringLiteral(".avi");
+    m_outputFile = m_job.videoFolder + name;
+    const QString temp = m_job.videoFolder + QStringLiteral("~AWTemp") + name;
+    QDir().mkpath(m_job.videoFolder);
+    const int n = int(m_job.pictures.size());
+    const int bmpFiles = int(dir.entryList({QStringLiteral("*.bmp")}, QDir::Files).size());
+    m_totalSteps = std::max(
+        1, int(std::nearbyint((bmpFiles + std::nearbyint(m_job.defaultPictureSeconds * 25.0) * n - n) * 2 * 1.4)));
+    m_steps = 0;
+    emit status(say(ProductionTexts::Id::AddPictures));
+    m_avi.setFuture(QtConcurrent::run([this, files, temp] { return writeAvi(files, m_outputFile, temp); }));
+}
+
+VideoProduction::PrepareResult VideoProduction::writeAvi(const QStringList &files, const QString &output,
+                                                         const QString &temp)
+{
+    ErrorLog errors(m_job.errorLogFile, m_job.melvoraEdition ? QStringLiteral("Melvora") : QStringLiteral("Lumetra"));
+    AviWriter writer;
+    writer.fileName = output;
+    writer.tempFileName = temp;
+    writer.width = m_size.width();
+    writer.height = m_size.height();
+    writer.frameTimeMs = 40;
+    writer.stretch = false;
+    writer.quality = m_job.aviQuality;
+    writer.options = m_job.aviOptions;
+    QString error;
+    if (!writer.selectCompressor(m_job.aviCodec, &error))
+        return {false, error};
+    writer.compressOnAdd = !writer.compressor().isEmpty();
+    writer.progress = [this](qint64, bool *abort) {
+        *abort = m_aborted || ApplicationClosing();
+        step();
+    };
+
+    // The frame shown for a picture that cannot be read.
+    QImage blank(m_size, QImage::Format_RGB888);
+    blank.fill(m_job.background);
+    QString lastFile;
+    QImage last;
+    qint64 added = 0;
+    const double frameMs = m_rate.frameMs();
+    auto addFile = [&](const QString &file) -> bool {
+        if (!QFile::exists(file))
+            return true;
+        if (file != lastFile) {
+            lastFile = file;
+            last = JpegIO::loadPicture(file);
+            if (last.isNull()) {
+                errors.append(QStringLiteral("LoadFileException(DVDForm.AddBMPToDivX): ") + file);
+                last = blank;
+            }
+        }
+        if (added == 0 && !writer.initVideo(last, &error))
+            return false;
+        if (!writer.addFrame(last, &error)) {
+            if (m_aborted)
+                return false;
+            post(QStringLiteral("Cannot load bitmap because: ") + error);
+            log(QStringLiteral("     AviWriter Bitmap Add Failed: ") + QFileInfo(file).fileName());
+            return false;
+        }
+        ++added;
+        log(QStringLiteral("     AviWriter1.Bitmaps.Add: ") + QFileInfo(file).fileName());
+        post(u' ' + text(12002) + u' ' + QString::number(added) + u' ' + text(12003));
+        return true;
+    };
+    for (const QString &file : files) {
+        if (m_aborted || ApplicationClosing())
+            break;
+        const int position = FrameList::keyPosition(QFileInfo(file).fileName());
+        // A still is repeated for as many frames as its time holds at the
+        // norm's frame duration, though each AVI frame lasts 40 ms.
+        const qint64 repeat =
+            position < 0 ? 1 : FrameList::repeatCount(std::trunc(secondsOfKeyFrame(position) * 1000) / 1000, frameMs);
+        for (qint64 i = 0; i < repeat && !m_aborted && !ApplicationClosing(); ++i)
+            if (!addFile(file))
+                return {false, error};
+    }
+    if (m_aborted || ApplicationClosing())
+        return {false, QString()};
+    if (added == 0)
+        return {false, QStringLiteral("No frames to write")};
+    log(QStringLiteral("     Start: AviWriter"));
+    if (!writer.finish(&error))
+        return {false, error};
+    log(QStringLiteral("     Fertig: AviWriter"));
+    return {true, QString()};
+}
+
+void VideoProduction::aviWritten()
+{
+    if (m_aborted || !m_running)
+        return;
+    const PrepareResult written = m_avi.result();
+    if (!written.ok) {
+        failToStart(written.error.isEmpty() ? text(12008) : QStringLiteral("***") + written.error);
+        return;
+    }
+    deleteWorkFiles();
+    m_frameList.clear();
+    log(QStringLiteral("Completed: AVI"));
+    log(QStringLiteral("Completed"));
+    m_running = false;
+    m_result = {};
+    reportCompleted();
+}
+
+void VideoProduction::reportCompleted()
+{
+    emit message(QString());
+    emit message(text(12007));
+    emit status(text(12007));
+    log(text(12007));
+    emit progress(100, QString());
+    m_result.completed = true;
+    m_result.outputFile = m_outputFile;
+    {
+        QMutexLocker lock(&m_skippedMutex);
+        m_result.skippedPictures = m_skipped;
+    }
+    emit finished(m_result);
 }
 
 // The audio titles are joined while the pictures are converted: the join
@@ -484,11 +654,14 @@ void VideoProduction::startEncoding()
     const bool withAudio = !m_job.audioFiles.isEmpty();
     ErrorLog *errors = new ErrorLog(m_job.errorLogFile, m_job.melvoraEdition ? QStringLiteral("Melvora")
                                                                              : QStringLiteral("Lumetra"));
-    QStringList files;
-    for (const QString &name : m_frameList)
-        files << encoderFile(name);
+    // The engine counts frames in an int.
+    if (m_frameTotal >= std::numeric_limits<int>::max()) {
+        delete errors;
+        failToStart(QStringLiteral("***Cannot convert, error: the show is too long for a video"));
+        return;
+    }
     auto source = std::shared_ptr<ListFrameSource>(
-        new ListFrameSource(files, m_size, errors, [this](const QString &line) { post(line); },
+        new ListFrameSource(m_frameList, m_job.encoderFolder, m_size, errors, [this](const QString &line) { post(line); },
                             say(ProductionTexts::Id::ReadFrame) + say(ProductionTexts::Id::Of),
                             say(ProductionTexts::Id::VideoFinalized)),
         [errors](ListFrameSource *s) {
@@ -511,7 +684,7 @@ void VideoProduction::startEncoding()
     m_outputFile = m_job.videoFolder + outputFileName(m_job.safeTitle, m_job.code, m_size);
     o.fileName = m_outputFile;
     o.frameSize = m_size;
-    o.lengthUs = FrameList::lengthUs(int(m_frameList.size()), m_rate.frameMs());
+    o.lengthUs = FrameList::lengthUs(FrameList::frameCount(m_frameList), m_rate.frameMs());
     o.audioOff = !withAudio;
     QDir().mkpath(m_job.videoFolder);
     if (!m_engine->setOutput(m_videoTask, o)) {
@@ -597,14 +770,7 @@ void VideoProduction::finish(const EngineTerminate &t)
         return;
     }
     log(QStringLiteral("Completed: ") + m_job.code);
-    emit message(QString());
-    emit message(text(12007));
-    emit status(text(12007));
-    log(text(12007));
-    emit progress(100, QString());
-    m_result.completed = true;
-    m_result.outputFile = m_outputFile;
-    emit finished(m_result);
+    reportCompleted();
 }
 
 void VideoProduction::abort()
@@ -615,6 +781,7 @@ void VideoProduction::abort()
     if (m_engine)
         m_engine->stop();
     m_prepare.waitForFinished();
+    m_avi.waitForFinished();
     if (m_engine)
         m_engine->wait();
     emit message(QString());

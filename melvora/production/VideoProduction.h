@@ -1,11 +1,13 @@
 #pragma once
 
+#include "FrameList.h"
 #include "VideoEngine.h"
 #include "VideoJob.h"
 #include "ProductionTexts.h"
 
 #include <QFutureWatcher>
 #include <QHash>
+#include <QMutex>
 #include <QObject>
 #include <QStringList>
 
@@ -28,6 +30,9 @@ public:
         bool aborted = false;
         QString outputFile;   // set when completed
         QString error;        // why the production failed
+        // Pictures that could not be read and became empty slides: file
+        // name and the reason, e.g. "a.jpg (picture too large)".
+        QStringList skippedPictures;
     };
 
     explicit VideoProduction(QObject *parent = nullptr);
@@ -38,10 +43,12 @@ public:
     // Stops a running production (the caller has asked the user).
     void abort();
     bool isRunning() const { return m_running; }
+    // The AVI path ("DIVX"): frames go to an AVI writer instead of the engine.
+    bool aviPath() const { return m_job.code == u"DIVX"; }
 
     QSize frameSize() const { return m_size; }
     QString outputFile() const { return m_outputFile; }
-    QStringList frameList() const { return m_frameList; }
+    const FrameList::Runs &frameList() const { return m_frameList; }
     // Length of the last frame list, kept after the list itself is freed.
     qint64 frameCount() const { return m_frameTotal; }
     Result result() const { return m_result; }
@@ -69,6 +76,11 @@ private:
     bool renderTransition(int position, int style);
     void afterPrepare();
     void buildFrameList();
+    double secondsOfKeyFrame(int position) const;
+    void startAvi();
+    PrepareResult writeAvi(const QStringList &files, const QString &output, const QString &temp);   // worker
+    void aviWritten();
+    void reportCompleted();   // the finished video's messages and result
     void createEngine();
     void beginAudioJoin();
     void reportAudioJoin();
@@ -95,9 +107,10 @@ private:
     std::unique_ptr<ProductionLog> m_log;
     std::unique_ptr<VideoEngine> m_engine;
     QFutureWatcher<PrepareResult> m_prepare;
+    QFutureWatcher<PrepareResult> m_avi;   // the AVI path's writing
     QSize m_size;
     VideoFormats::Rate m_rate;
-    QStringList m_frameList;
+    FrameList::Runs m_frameList;
     QString m_outputFile;
     Result m_result;
     int m_videoTask = -1;
@@ -113,6 +126,8 @@ private:
     std::atomic<int> m_steps{0};
     int m_totalSteps = 1;
     qint64 m_frameTotal = 1;
+    QMutex m_skippedMutex;
+    QStringList m_skipped;   // filled by the picture work on worker threads
 };
 
 Q_DECLARE_METATYPE(VideoProduction::Result)

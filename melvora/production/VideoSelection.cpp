@@ -1,8 +1,9 @@
 #include "VideoSelection.h"
 
+#include <QDir>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
-#include <libavutil/opt.h>
 }
 
 namespace VideoSelection {
@@ -26,8 +27,14 @@ QString pick(const QString &lang, const QString &de, const QString &en, const QS
     return en;
 }
 
-QString folderPhrase(const QString &lang)
+// Where the video went: the real folder; the old Windows phrase only when
+// the caller does not know it.
+QString folderPhrase(const QString &lang, const QString &videoFolder)
 {
+    if (!videoFolder.isEmpty()) {
+        QString folder = QDir::cleanPath(videoFolder);
+        return u' ' + QDir::toNativeSeparators(folder);
+    }
     return is(lang, "GERMAN") ? QStringLiteral(" Eigene Dateien\\Eigene Diashows\\DVD Diashow")
                               : QStringLiteral(" Documents\\Slideshows\\DVD Slideshow");
 }
@@ -84,7 +91,7 @@ bool burnApplies(const QString &code)
 Completion completion(const CompletionInput &in, const std::function<QString(int)> &translate)
 {
     const QString &l = in.languageWord;
-    const QString phrase = folderPhrase(l);
+    const QString phrase = folderPhrase(l, in.videoFolder);
     Completion c;
     if (in.engineFailed) {
         c.mainLabel = translate(4606);
@@ -254,58 +261,13 @@ QStringList aviCodecList(const QString &l)
     return list;
 }
 
-namespace {
-
-QString defaultOf(const AVOption *o)
+QString encoderTitle(const QString &codec)
 {
-    switch (o->type) {
-    case AV_OPT_TYPE_FLAGS:
-    case AV_OPT_TYPE_INT:
-    case AV_OPT_TYPE_INT64:
-    case AV_OPT_TYPE_UINT64:
-    case AV_OPT_TYPE_DURATION:
-        return QString::number(o->default_val.i64);
-    case AV_OPT_TYPE_BOOL:
-        return o->default_val.i64 < 0 ? QStringLiteral("auto")
-                                      : o->default_val.i64 ? QStringLiteral("true") : QStringLiteral("false");
-    case AV_OPT_TYPE_DOUBLE:
-    case AV_OPT_TYPE_FLOAT:
-        return QString::number(o->default_val.dbl);
-    case AV_OPT_TYPE_RATIONAL:
-        return QStringLiteral("%1/%2").arg(o->default_val.q.num).arg(o->default_val.q.den);
-    case AV_OPT_TYPE_STRING:
-        return o->default_val.str ? QString::fromUtf8(o->default_val.str) : QString();
-    default:
-        return {};
-    }
-}
-
-} // namespace
-
-QStringList encoderSettings(const QString &codec)
-{
-    QStringList lines;
     const QString name = aviEncoderOf(codec).isEmpty() ? codec : aviEncoderOf(codec);
     const AVCodec *encoder = avcodec_find_encoder_by_name(name.toLatin1().constData());
     if (!encoder)
-        return lines;
-    lines << name + QStringLiteral(" - ") + QString::fromUtf8(encoder->long_name ? encoder->long_name : encoder->name);
-    if (!encoder->priv_class)
-        return lines;
-    const AVClass *cls = encoder->priv_class;
-    const AVClass **clsp = &cls;
-    for (const AVOption *o = nullptr; (o = av_opt_next(clsp, o));) {
-        if (o->type == AV_OPT_TYPE_CONST)
-            continue;
-        QString line = QLatin1String(o->name);
-        if (o->help)
-            line += QStringLiteral(": ") + QString::fromUtf8(o->help);
-        const QString value = defaultOf(o);
-        if (!value.isEmpty())
-            line += QStringLiteral(" (") + value + u')';
-        lines << line;
-    }
-    return lines;
+        return {};
+    return name + QStringLiteral(" - ") + QString::fromUtf8(encoder->long_name ? encoder->long_name : encoder->name);
 }
 
 } // namespace VideoSelection

@@ -45,6 +45,7 @@ struct CompletionInput {
     bool portalTarget = false;     // the wizard's video-portal option
     bool engineFailed = false;
     bool aborted = false;
+    QString videoFolder;           // where the video was written; shown to the user
 };
 Completion completion(const CompletionInput &in, const std::function<QString(int)> &translate);
 
@@ -67,10 +68,9 @@ QStringList aviCodecList(const QString &languageWord);
 bool aviCodecExcluded(const QString &fourcc);
 // The FFmpeg encoder behind a four-character code of the list; empty if none.
 QString aviEncoderOf(const QString &fourcc);
-// The encoder's name and description, then the settings it offers
-// ("name: help (default)"), for the options window; takes a four-character
-// code of the list or an encoder name.
-QStringList encoderSettings(const QString &codec);
+// "mpeg4 - MPEG-4 part 2": the encoder behind a code of the list (or an
+// encoder name) and its description, for the options window's title line.
+QString encoderTitle(const QString &codec);
 
 QString noCompressionText(const QString &languageWord);
 

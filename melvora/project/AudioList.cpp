@@ -1,6 +1,7 @@
 #include "AudioList.h"
 
 #include "AudioIni.h"
+#include "CopyName.h"
 #include "ProjectFiles.h"
 #include "Slideshow.h"
 #include "audio/AudioCheck.h"
@@ -57,12 +58,23 @@ QStringList musicFiles(const QString &folder)
 
 } // namespace
 
-QString AudioCopyName(const QString &fileName)
+namespace {
+
+QString blanksMended(QString name)
 {
-    QString name = fileName;
     name.replace(QStringLiteral(" .mp3"), QStringLiteral(".mp3"), Qt::CaseInsensitive);
     name.replace(QLatin1Char(' '), QLatin1Char('_'));
     return name;
+}
+
+} // namespace
+
+QString AudioCopyName(const QString &fileName)
+{
+    // Audio.ini holds the name in code page 1252: a name it cannot hold
+    // gets a representable one, as picture copies do, so the list never
+    // names a file that is not there.
+    return blanksMended(CopyName::representable(fileName));
 }
 
 QString NotCdQualityMessage(const AudioListContext &ctx, const QString &fileName)
@@ -205,29 +217,26 @@ bool AddAudioFiles(Slideshow &show, const QStringList &files, const AudioListCon
     for (const QString &file : files) {
         show.modified = true;
         const QFileInfo info(file);
-        const QString ext = upperExtension(file);
-        if (ext != QLatin1String(".WMA")) {
-            AudioCheck check;
-            check.Examine(file);
-            if (check.stereoMarker().compare(QLatin1String("STEREO"), Qt::CaseInsensitive) != 0
-                || check.sampleRateText() != QLatin1String("44100")) {
-                say(ctx, NotCdQualityMessage(ctx, info.fileName()));
-                return false;
-            }
-            if (ext != QLatin1String(".WAV") && check.firstFrameText() != QLatin1String("0 bytes")) {
-                say(ctx, BrokenMp3Message(info.absoluteFilePath()));
-                return false;
-            }
-        } else {
-            TWMAfile wma;
-            ReadWmaFile(file, wma);
-            if (wma.drmProtected) {
-                say(ctx, DrmMessage(ctx, info.absoluteFilePath()));
-                return false;
-            }
+        switch (RefusalOf(file)) {
+        case AudioRefusal::NotCdQuality:
+            say(ctx, NotCdQualityMessage(ctx, info.fileName()));
+            return false;
+        case AudioRefusal::FirstFrameNotAtStart:
+            say(ctx, BrokenMp3Message(info.absoluteFilePath()));
+            return false;
+        case AudioRefusal::DrmProtected:
+            say(ctx, DrmMessage(ctx, info.absoluteFilePath()));
+            return false;
+        case AudioRefusal::None:
+            break;
         }
         audioPath = info.absolutePath();
-        const QString copyName = AudioCopyName(info.fileName());
+        QString copyName = AudioCopyName(info.fileName());
+        // A title whose name had to be changed must not take the place of
+        // another title that ended up with the same name.
+        if (copyName != blanksMended(info.fileName())
+            && QFileInfo::exists(ProjectFiles::pathInFolder(show.folder, copyName)))
+            copyName = CopyName::freeName(show.folder, copyName);
         const QString target = ProjectFiles::pathInFolder(show.folder, copyName);
         QDir().mkpath(show.folder);
         if (target.isEmpty() || (QFileInfo::exists(target) && !QFile::remove(target))

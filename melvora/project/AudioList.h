@@ -25,7 +25,8 @@ namespace AudioList {
 
 inline constexpr int kMaxTitles = 300;
 
-// The copy's name: " .mp3" becomes ".mp3" (any case), then every blank "_".
+// The copy's name: a name code page 1252 can hold (CopyName::representable),
+// then " .mp3" becomes ".mp3" (any case) and every blank "_".
 QString AudioCopyName(const QString &fileName);
 
 // The message for a title that is not 44100 Hz stereo.

@@ -1,5 +1,6 @@
 #include "OptionsIni.h"
 
+#include "PictureListRules.h"
 #include "Slideshow.h"
 #include "util/IniFile.h"
 
@@ -21,9 +22,18 @@ QString seconds(const IniFile &ini, int line)
     return ini.ReadString(kSlideshow, QStringLiteral("Time") + QString::number(line), QStringLiteral("4"));
 }
 
+QString timeCell(const IniFile &ini, int line)
+{
+    return PictureList::AcceptTime(seconds(ini, line)).value_or(QStringLiteral("3 sec"));
+}
+
 void readFont(const IniFile &ini, Slideshow &show)
 {
     show.fontIndex = ini.ReadInteger(kSlideshow, QStringLiteral("Font"), -1);
+    // The index counts the fonts installed where the slideshow was saved;
+    // the name says which font it was on any machine. Read (and so reset)
+    // with every load, so no slideshow takes the font of the one before.
+    show.fontName = ini.ReadString(kSlideshow, QStringLiteral("FontText"), QString()).trimmed();
     show.bold = ini.ReadBool(kSlideshow, QStringLiteral("Bold"), false);
     show.fontSize = ini.ReadString(kSlideshow, QStringLiteral("FontSize"), QStringLiteral("14"));
 }

@@ -14,7 +14,12 @@ namespace OptionsIni {
 QString effect(const IniFile &ini, int line, const QString &randomName);
 // Seconds of line i as digits; "4" when the key is missing.
 QString seconds(const IniFile &ini, int line);
-// Font index, size and bold into the slideshow (defaults -1, "14", false).
+// The time cell of line i as a loaded row shows it: the seconds + " sec"
+// when they are a valid time (as a typed cell would be accepted), else
+// "3 sec", as for any time that cannot be read.
+QString timeCell(const IniFile &ini, int line);
+// Font index and name, size and bold into the slideshow (defaults -1, "",
+// "14", false).
 void readFont(const IniFile &ini, Slideshow &show);
 
 // "12 sec" -> "12": the suffix removed ignoring case, trimmed.

@@ -53,7 +53,7 @@ std::optional<QString> AcceptTime(const QString &cell)
         t.chop(4);
     bool ok = false;
     const int v = t.toInt(&ok);
-    if (!ok || v <= 0 || t.startsWith(QLatin1Char('+')))
+    if (!ok || v <= 0 || v > kMaxShowSeconds || t.startsWith(QLatin1Char('+')))
         return std::nullopt;
     return QString::number(v) + QStringLiteral(" sec");
 }

@@ -19,8 +19,14 @@ namespace PictureList {
 // "60 sec" in steps of five, "120 sec".
 QStringList TimeList();
 
+// The longest show time of one picture, in seconds (a day). Longer times
+// only come from damaged files and would overflow the frame counts of a
+// production.
+inline constexpr int kMaxShowSeconds = 86400;
+
 // A typed time cell: accepted when, without " sec" (any case), it is a
-// whole number above 0; the accepted text always ends in " sec".
+// whole number from 1 to kMaxShowSeconds; the accepted text always ends in
+// " sec". Times read from a project file pass the same rule.
 std::optional<QString> AcceptTime(const QString &cell);
 // A typed transition cell is accepted only as one of the list's entries.
 bool AcceptTransition(const QString &cell, const QStringList &transitionList);

@@ -57,11 +57,11 @@ bool ProjectStore::LoadSlideshow(const QString &folderIn, const std::function<vo
         }
         if (!QFileInfo(path).isFile())
             continue;  // the keys of this line stay unused; later rows keep their own line numbers
-        Thumbnail::ensure(path);
+        Thumbnail::ensure(path, m_context.errorLog);
         PictureEntry entry = makeEntry(path);
         entry.GText = line.text;
         entry.GEffect = OptionsIni::effect(options, i, m_context.randomTransition());
-        entry.GTime = OptionsIni::cellOfSeconds(OptionsIni::seconds(options, i));
+        entry.GTime = OptionsIni::timeCell(options, i);
         entry.GQuality = PictureInfo::qualityOfLoaded(PictureInfo::sizeOf(path));
         entry.GPosition = static_cast<int>(m_show.pictures.size()) + 1;
         m_show.pictures.push_back(std::move(entry));

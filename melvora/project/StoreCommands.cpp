@@ -104,6 +104,11 @@ int show(const QStringList &args, QTextStream &out, QTextStream &err)
     context.slideshowRoot = withSlash(QFileInfo(folder).absolutePath());
     context.german = isGerman(o);
     context.dialogs = &dialogs;
+    // What the program would note in its error log (pictures too large,
+    // thumbnails that do not decode) is printed instead.
+    ErrorLog log;
+    log.setEcho([&err](const QString &text) { err << "melvora-make show: " << text << "\n"; });
+    context.errorLog = &log;
     ProjectStore store(show, context);
     if (!store.LoadSlideshow(folder)) {
         err << "melvora-make: no slideshow in " << folder << " (Diashow.ini missing)\n";
@@ -114,6 +119,8 @@ int show(const QStringList &args, QTextStream &out, QTextStream &err)
         out << p.GFilename << "\t" << QFileInfo(p.GPath).fileName() << "\t" << p.GEffect << "\t" << p.GTime
             << "\t" << p.GDate << "\t" << p.GFileDate << "\t" << p.GQuality << "\t" << p.GText << "\n";
     }
+    for (const QString &text : dialogs.texts())
+        err << "melvora-make show: " << text << "\n";
     return 0;
 }
 

@@ -26,18 +26,21 @@ QString bmpIntermediate(const QString &thumbPath)
 
 } // namespace
 
-QImage decodeSmall(const QString &picturePath)
+QImage decodeSmall(const QString &picturePath, JpegIO::DecodeError *error)
 {
     const QSize header = JpegIO::headerSizeOfFile(picturePath);
     if (header.isValid() && header.height() > 0) {
-        const int w = std::max(1, header.width() * kHeight / header.height());
-        const QImage img = JpegIO::decodeFile(picturePath, QSize(w, kHeight));
-        if (!img.isNull())
+        const int w = int(std::max<qint64>(1, qint64(header.width()) * kHeight / header.height()));
+        JpegIO::DecodeError why = JpegIO::DecodeError::None;
+        const QImage img = JpegIO::decodeFile(picturePath, QSize(w, kHeight), &why);
+        if (error)
+            *error = why;
+        if (!img.isNull() || why == JpegIO::DecodeError::TooLarge)
             return img;
     }
-    QImageReader reader(picturePath);
-    reader.setAutoTransform(false);
-    return reader.read();
+    // Other formats through Qt's readers, which refuse what passes the same
+    // pixel cap.
+    return JpegIO::loadPicture(picturePath, {}, nullptr, error);
 }
 
 QString pathFor(const QString &picturePath)
@@ -59,13 +62,18 @@ QImage render(const QImage &picture)
     return thumb;
 }
 
-bool ensure(const QString &picturePath)
+bool ensure(const QString &picturePath, ErrorLog *log)
 {
     const QString thumbPath = pathFor(picturePath);
     QFile::remove(bmpIntermediate(thumbPath));
     if (QFileInfo::exists(thumbPath))
         return true;
-    return write(picturePath, decodeSmall(picturePath));
+    JpegIO::DecodeError error = JpegIO::DecodeError::None;
+    const QImage picture = decodeSmall(picturePath, &error);
+    if (picture.isNull() && error == JpegIO::DecodeError::TooLarge && log)
+        log->append(QStringLiteral("LoadFileException(MainForm.JpegToBmp): ") + picturePath + QStringLiteral(": ")
+                    + JpegIO::errorText(error));
+    return write(picturePath, picture);
 }
 
 bool write(const QString &picturePath, const QImage &picture)
@@ -84,9 +92,14 @@ bool write(const QString &picturePath, const QImage &picture)
 QImage load(const QString &picturePath, ErrorLog *log)
 {
     const QString thumbPath = pathFor(picturePath);
-    QImage img = JpegIO::decodeFile(thumbPath);
-    if (img.isNull() && log)
-        log->append(QStringLiteral("LoadFileException(MainForm.JpegToBmp): ") + thumbPath);
+    JpegIO::DecodeError error = JpegIO::DecodeError::None;
+    QImage img = JpegIO::decodeFile(thumbPath, {}, &error);
+    if (img.isNull() && log) {
+        QString line = QStringLiteral("LoadFileException(MainForm.JpegToBmp): ") + thumbPath;
+        if (error == JpegIO::DecodeError::TooLarge)
+            line += QStringLiteral(": ") + JpegIO::errorText(error);
+        log->append(line);
+    }
     return img;
 }
 

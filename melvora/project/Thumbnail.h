@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QString>
 
+#include "util/JpegIO.h"
+
 class ErrorLog;
 
 // The thumbnail file of a picture copy: "_THUMB_" + the picture's file name
@@ -20,8 +22,8 @@ QImage render(const QImage &picture);
 
 // The picture decoded at the smallest size that still gives a sharp
 // thumbnail (JPEG at a reduced DCT scale, other formats in full); null when
-// it does not decode.
-QImage decodeSmall(const QString &picturePath);
+// it does not decode or is too large to decode; `error` says why.
+QImage decodeSmall(const QString &picturePath, JpegIO::DecodeError *error = nullptr);
 
 // Writes the thumbnail of picturePath from the decoded picture (any size),
 // replacing an existing one. False when it cannot be written.
@@ -29,8 +31,9 @@ bool write(const QString &picturePath, const QImage &picture);
 
 // Writes the thumbnail of picturePath unless it exists; deletes a leftover
 // ".bmp" intermediate either way. False when the picture cannot be decoded
-// or the file cannot be written.
-bool ensure(const QString &picturePath);
+// or the file cannot be written. A picture too large to decode is noted in
+// the error log when one is given.
+bool ensure(const QString &picturePath, ErrorLog *log = nullptr);
 
 // Reads the thumbnail of picturePath. A thumbnail that does not decode is
 // noted in the error log and gives a null image.

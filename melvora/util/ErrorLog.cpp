@@ -19,6 +19,8 @@ ErrorLog::ErrorLog(const QString &path, const QString &title)
 void ErrorLog::append(const QString &text)
 {
     QMutexLocker lock(&m_mutex);
+    if (m_echo)
+        m_echo(text);
     if (m_path.isEmpty())
         return;
     QFile f(m_path);

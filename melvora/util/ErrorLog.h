@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <exception>
+#include <functional>
 
 // The exception log, ErrorLog.txt in the settings folder. Never shown to the
 // user: it is where failures that an operation swallows leave a trace.
@@ -18,6 +19,9 @@ public:
     void setPath(const QString &path) { m_path = path; }
     void setTitle(const QString &title) { m_title = title; }
     QString path() const { return m_path; }
+    // Every appended text is also handed here (the command line prints it
+    // on stderr); with an empty path it goes nowhere else.
+    void setEcho(std::function<void(const QString &)> echo) { m_echo = std::move(echo); }
 
     // Appends one line of free text, e.g. "LoadFileException(MainForm.JpegToBmp): x.jpg".
     void append(const QString &text);
@@ -32,5 +36,6 @@ public:
 private:
     QString m_path;
     QString m_title;
+    std::function<void(const QString &)> m_echo;
     QMutex m_mutex;
 };

@@ -1,6 +1,7 @@
 #include "IniFile.h"
 
 #include "Cp1252.h"
+#include "SafeFiles.h"
 #include "TextFile.h"
 
 #include <QFile>
@@ -31,17 +32,13 @@ bool IniFile::load(const QString &fileName)
 {
     m_fileName = fileName;
     Clear();
-    QFile f(fileName);
-    if (!f.exists()) {
-        m_loaded = true;
-        return true;
-    }
-    if (!f.open(QIODevice::ReadOnly)) {
-        m_loaded = false;
+    SafeFiles::ReadStatus status = SafeFiles::ReadStatus::Ok;
+    const QByteArray bytes = SafeFiles::readRegular(fileName, SafeFiles::kTextFileLimit, &status);
+    m_readFailed = status != SafeFiles::ReadStatus::Ok && status != SafeFiles::ReadStatus::Missing;
+    m_loaded = !m_readFailed;
+    if (m_readFailed)
         return false;
-    }
-    setText(TextFile::decode(f.readAll()));
-    m_loaded = true;
+    setText(TextFile::decode(bytes));
     return true;
 }
 
@@ -288,6 +285,10 @@ QString IniFile::text() const
 
 bool IniFile::UpdateFile() const
 {
+    // Writing back a file that could not be read would replace whatever it
+    // holds with the few keys set here.
+    if (m_readFailed)
+        return false;
     return saveAs(m_fileName);
 }
 

@@ -22,11 +22,14 @@ public:
     explicit IniFile(const QString &fileName);
 
     // Reads the file again; a missing file gives an empty document.
-    // Answers false when the file exists but cannot be read.
+    // Answers false when the name exists but cannot be read: not a regular
+    // file, larger than any INI file, or unreadable. UpdateFile() then
+    // refuses to write, so such a file is never replaced.
     bool load(const QString &fileName);
     void setText(const QString &text);
     QString fileName() const { return m_fileName; }
     bool loaded() const { return m_loaded; }
+    bool readFailed() const { return m_readFailed; }
 
     QString ReadString(const QString &section, const QString &key, const QString &def = {}) const;
     // Decimal, optionally signed; "$" or "0x" introduce hexadecimal. Anything
@@ -54,7 +57,7 @@ public:
 
     // The whole document as the file would hold it (lines joined by CR LF).
     QString text() const;
-    bool UpdateFile() const;               // save to fileName()
+    bool UpdateFile() const;               // save to fileName(); false after a failed load
     bool saveAs(const QString &fileName) const;
 
     static bool parseInt(const QString &text, int *value);
@@ -81,6 +84,7 @@ private:
 
     QString m_fileName;
     bool m_loaded = false;
+    bool m_readFailed = false;
     std::vector<Line> m_preamble;  // lines before the first section
     std::vector<Section> m_sections;
 };

@@ -1,6 +1,10 @@
 #include "JpegIO.h"
 
+#include "SafeFiles.h"
+
+#include <QBuffer>
 #include <QFile>
+#include <QImageReader>
 #include <QSaveFile>
 
 #include <turbojpeg.h>
@@ -19,20 +23,24 @@ using Handle = std::unique_ptr<void, HandleCloser>;
 
 QByteArray readFile(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
+    return SafeFiles::readRegular(path, SafeFiles::kPictureFileLimit);
 }
 
 // The header is near the start of the file unless a large EXIF block or
 // embedded preview precedes it, so read a little first and more on demand.
 QByteArray readHead(const QString &path, qint64 bytes)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    QFile f;
+    if (!SafeFiles::openRegular(f, path))
         return {};
     return f.read(bytes);
+}
+
+QImage failed(DecodeError *error, DecodeError why)
+{
+    if (error)
+        *error = why;
+    return {};
 }
 
 } // namespace
@@ -82,31 +90,48 @@ QSize headerSizeOfFile(const QString &path)
     return size;
 }
 
-QImage decode(const QByteArray &jpeg, QSize minSize)
+QString errorText(DecodeError error)
+{
+    switch (error) {
+    case DecodeError::None: return {};
+    case DecodeError::Unreadable: return QStringLiteral("file cannot be read");
+    case DecodeError::NotAPicture: return QStringLiteral("not a picture");
+    case DecodeError::TooLarge: return QStringLiteral("picture too large");
+    }
+    return {};
+}
+
+QImage decode(const QByteArray &jpeg, QSize minSize, DecodeError *error)
 {
     int w = 0, ht = 0;
     Handle h = openHeader(jpeg, &w, &ht);
     if (!h)
-        return {};
+        return failed(error, DecodeError::NotAPicture);
+    if (qint64(w) * ht > kMaxStoredPixels)
+        return failed(error, DecodeError::TooLarge);
 
+    // Sizes are compared in 64 bits: a header may claim 65500 x 65500.
     int outW = w, outH = ht;
     if (minSize.isValid() && !minSize.isEmpty()) {
         int count = 0;
         const tjscalingfactor *factors = tjGetScalingFactors(&count);
-        // Factors come largest first; keep the last (smallest) that is big enough.
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0; factors && i < count; ++i) {
             const tjscalingfactor f = factors[i];
+            if (f.num <= 0 || f.denom <= 0 || f.num > f.denom)
+                continue;  // only ever scale down
             const int sw = TJSCALED(w, f), sh = TJSCALED(ht, f);
-            if (sw >= minSize.width() && sh >= minSize.height() && sw * sh < outW * outH) {
+            if (sw >= minSize.width() && sh >= minSize.height() && qint64(sw) * sh < qint64(outW) * outH) {
                 outW = sw;
                 outH = sh;
             }
         }
     }
+    if (qint64(outW) * outH > kMaxPixels)
+        return failed(error, DecodeError::TooLarge);
 
     QImage image(outW, outH, QImage::Format_RGB32);
     if (image.isNull())
-        return {};
+        return failed(error, DecodeError::TooLarge);
     const int rc = tjDecompress2(h.get(), reinterpret_cast<const unsigned char *>(jpeg.constData()),
                                  static_cast<unsigned long>(jpeg.size()), image.bits(), outW,
                                  static_cast<int>(image.bytesPerLine()), outH, TJPF_BGRX,
@@ -114,32 +139,54 @@ QImage decode(const QByteArray &jpeg, QSize minSize)
     // A warning (truncated data, extraneous bytes) still leaves a usable
     // picture; only a hard error fails.
     if (rc != 0 && tjGetErrorCode(h.get()) == TJERR_FATAL)
-        return {};
+        return failed(error, DecodeError::NotAPicture);
+    if (error)
+        *error = DecodeError::None;
     return image;
 }
 
-QImage decodeFile(const QString &path, QSize minSize)
+QImage decodeFile(const QString &path, QSize minSize, DecodeError *error)
 {
-    return decode(readFile(path), minSize);
+    SafeFiles::ReadStatus status = SafeFiles::ReadStatus::Ok;
+    const QByteArray bytes = SafeFiles::readRegular(path, SafeFiles::kPictureFileLimit, &status);
+    if (status == SafeFiles::ReadStatus::TooLarge)
+        return failed(error, DecodeError::TooLarge);
+    if (status != SafeFiles::ReadStatus::Ok)
+        return failed(error, DecodeError::Unreadable);
+    return decode(bytes, minSize, error);
 }
 
-QImage loadPicture(const QString &path, const std::function<QSize(QSize)> &atLeastFor, QSize *originalSize)
+QImage loadPicture(const QString &path, const std::function<QSize(QSize)> &atLeastFor, QSize *originalSize,
+                   DecodeError *error)
 {
-    const QByteArray bytes = readFile(path);
+    SafeFiles::ReadStatus status = SafeFiles::ReadStatus::Ok;
+    QByteArray bytes = SafeFiles::readRegular(path, SafeFiles::kPictureFileLimit, &status);
+    if (status == SafeFiles::ReadStatus::TooLarge)
+        return failed(error, DecodeError::TooLarge);
+    if (status != SafeFiles::ReadStatus::Ok || bytes.isEmpty())
+        return failed(error, status == SafeFiles::ReadStatus::Ok ? DecodeError::NotAPicture : DecodeError::Unreadable);
     if (!looksLikeJpeg(bytes)) {
-        QImage image;
-        if (bytes.isEmpty() || !image.loadFromData(bytes))
-            return {};
+        QBuffer buffer(&bytes);
+        QImageReader reader(&buffer);
+        reader.setDecideFormatFromContent(true);
+        const QSize size = reader.size();
+        if (size.isValid() && qint64(size.width()) * size.height() > kMaxPixels)
+            return failed(error, DecodeError::TooLarge);
+        QImage image = reader.read();
+        if (image.isNull())
+            return failed(error, DecodeError::NotAPicture);
         if (originalSize)
             *originalSize = image.size();
+        if (error)
+            *error = DecodeError::None;
         return image.convertToFormat(QImage::Format_RGB32);
     }
     const QSize size = headerSize(bytes);
     if (!size.isValid())
-        return {};
+        return failed(error, DecodeError::NotAPicture);
     if (originalSize)
         *originalSize = size;
-    return decode(bytes, atLeastFor ? atLeastFor(size) : QSize());
+    return decode(bytes, atLeastFor ? atLeastFor(size) : QSize(), error);
 }
 
 QByteArray encode(const QImage &image, int quality)

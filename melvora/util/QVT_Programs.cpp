@@ -10,11 +10,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
 
 #include <atomic>
+#include <functional>
 
 namespace {
 
@@ -139,6 +141,76 @@ bool OpenDocument(const QString &target)
     if (QDesktopServices::openUrl(url))
         return true;
     return OpenInBrowser(QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath()).toString());
+}
+
+QString NoOpenerText(const QString &languageWord, const QString &target)
+{
+    const QString shown = QDir::toNativeSeparators(target);
+    if (languageWord == u"GERMAN")
+        return QStringLiteral("Es wurde kein Programm gefunden, das dies öffnen kann:\n") + shown;
+    return QStringLiteral("No program was found to open this:\n") + shown;
+}
+
+namespace {
+
+// Runs the desktop's opener and watches it for a few seconds: it ends at
+// once with an error when it finds no program, while a program it found
+// may keep it waiting. Answers false when there is no opener to run.
+bool runOpener(const QUrl &url, const std::function<void()> &failed)
+{
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty() || !QCoreApplication::instance())
+        return false;
+    // The shell leaves the opener running when it outlasts the watch, and
+    // it is never stopped with this program.
+    auto *process = new QProcess;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PATH"), env.value(QStringLiteral("PATH")) + QStringLiteral(":/usr/bin:/bin"));
+    process->setProcessEnvironment(env);
+    process->setProgram(QStringLiteral("/bin/sh"));
+    process->setArguments({QStringLiteral("-c"),
+                           QStringLiteral("\"$0\" \"$1\" >/dev/null 2>&1 & pid=$!; i=0; "
+                                          "while [ $i -lt 30 ]; do "
+                                          "kill -0 $pid 2>/dev/null || { wait $pid; exit $?; }; "
+                                          "sleep 0.1; i=$((i+1)); done; exit 0"),
+                           opener, url.toString(QUrl::FullyEncoded)});
+    process->setStandardInputFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::finished, process, [process, failed](int code, QProcess::ExitStatus status) {
+        if (code != 0 || status != QProcess::NormalExit)
+            failed();
+        process->deleteLater();
+    });
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, failed](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart) {
+            failed();
+            process->deleteLater();
+        }
+    });
+    process->start();
+    return true;
+}
+
+} // namespace
+
+void OpenOrSay(const QString &target, bool browser, UserDialogs &dialogs, const QString &languageWord)
+{
+    const auto say = [&dialogs, languageWord, target] {
+        dialogs.message(NoOpenerText(languageWord, target), QString(), UserDialogs::Icon::Warning);
+    };
+    if (target.isEmpty()) {
+        say();
+        return;
+    }
+    const QUrl url = browser || looksLikeAddress(target) ? QUrl::fromUserInput(target)
+                                                         : QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath());
+    if (!url.isValid()) {
+        say();
+        return;
+    }
+    if (runOpener(url, say))
+        return;
+    if (!QDesktopServices::openUrl(url))
+        say();
 }
 
 QString ShellLinkFileName(const QString &linkFile)

@@ -33,6 +33,15 @@ bool OpenDocument(const QString &target);
 // Opens an address in the user's default web browser.
 bool OpenInBrowser(const QString &address);
 
+// Opens a document, folder (browser false) or web address (browser true)
+// like the two above, and tells the user when the desktop has no program
+// for it: also when the desktop's opener starts but finds none, which it
+// reports only after a moment, so the message may come later.
+void OpenOrSay(const QString &target, bool browser, UserDialogs &dialogs, const QString &languageWord);
+
+// "No program found to open: " + target, in the interface language.
+QString NoOpenerText(const QString &languageWord, const QString &target);
+
 // Writes a desktop launcher (freedesktop .desktop file) for target. A link
 // file name ending in ".lnk" gets ".desktop" instead, one without that
 // ending gets it appended. Programs are started with their folder as

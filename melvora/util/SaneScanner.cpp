@@ -247,7 +247,7 @@ QString Device::label() const
     return product.isEmpty() ? name : product + QStringLiteral(" (") + name + u')';
 }
 
-DeviceList ListDevices()
+DeviceList ListDevices(bool network)
 {
     DeviceList result;
     Session session;
@@ -256,7 +256,7 @@ DeviceList ListDevices()
         return result;
     }
     const SANE_Device **list = nullptr;
-    const SANE_Status status = sane_get_devices(&list, SANE_FALSE);
+    const SANE_Status status = sane_get_devices(&list, network ? SANE_FALSE : SANE_TRUE);
     if (status != SANE_STATUS_GOOD) {
         result.error = messageOf(status);
         return result;
@@ -279,7 +279,7 @@ ScanResult ScanToJpeg(const QString &device, const QString &jpegPath, const Scan
     QByteArray name = device.toLocal8Bit();
     if (name.isEmpty()) {
         const SANE_Device **list = nullptr;
-        if (sane_get_devices(&list, SANE_FALSE) == SANE_STATUS_GOOD && list && list[0])
+        if (sane_get_devices(&list, SANE_TRUE) == SANE_STATUS_GOOD && list && list[0])
             name = list[0]->name;
         else
             return failed(messageOf(SANE_STATUS_INVAL));

@@ -28,7 +28,10 @@ struct DeviceList {
     QString error;    // SANE's message when it could not be asked at all
 };
 
-DeviceList ListDevices();
+// Scanners attached to this computer; with `network`, also those that
+// backends find on the network (which asks hosts on the network and may
+// set up network libraries, so only on the user's request).
+DeviceList ListDevices(bool network = false);
 
 struct ScanOptions {
     int resolution = 300;   // dots per inch; the nearest the device offers
@@ -48,7 +51,8 @@ using Progress = std::function<bool(int percent)>;
 
 // Scans one picture from the device (the first device SANE lists when
 // device is empty) and writes it to jpegPath as a 24-bit JPEG. Nothing is
-// written when the scan fails or is cancelled.
+// written when the scan fails or is cancelled. The first device is looked
+// for among the attached ones only.
 ScanResult ScanToJpeg(const QString &device, const QString &jpegPath, const ScanOptions &options = {},
                       const Progress &progress = {});
 

@@ -1,6 +1,7 @@
 #include "TextFile.h"
 
 #include "Cp1252.h"
+#include "SafeFiles.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -35,15 +36,13 @@ QStringList splitLines(const QString &text)
 
 QStringList readLines(const QString &path, bool *ok)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (ok)
-            *ok = false;
-        return {};
-    }
+    SafeFiles::ReadStatus status = SafeFiles::ReadStatus::Ok;
+    const QByteArray bytes = SafeFiles::readRegular(path, SafeFiles::kTextFileLimit, &status);
     if (ok)
-        *ok = true;
-    return splitLines(decode(f.readAll()));
+        *ok = status == SafeFiles::ReadStatus::Ok;
+    if (status != SafeFiles::ReadStatus::Ok)
+        return {};
+    return splitLines(decode(bytes));
 }
 
 bool writeAtomic(const QString &path, const QByteArray &bytes)

@@ -16,7 +16,8 @@ QString decode(const QByteArray &bytes);
 // Splits at CR LF, LF or CR; a final line end does not make an empty line.
 QStringList splitLines(const QString &text);
 
-// Reads a line list; a missing or unreadable file gives an empty list and
+// Reads a line list; a missing or unreadable file, or one that is not a
+// regular file or too large for a line list, gives an empty list and
 // ok = false.
 QStringList readLines(const QString &path, bool *ok = nullptr);
 

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPainterPath>
 #include <QtConcurrent>
 
 #include <algorithm>
@@ -37,19 +38,30 @@ QImage ComposeKeyFrame(const PlayerShow &show, const PlayerPicture &entry, const
     caption.pointSize = show.fontSize;
     caption.bold = show.bold;
     caption.offset = std::max(0, show.settings.textOffset);
-    QImage out = KeyFrame::render(picture, screen, colourOf(show.settings.bkgColor), caption, entry.text);
-    if (show.settings.fileNameVisible && !entry.fileName.isEmpty()) {
-        QPainter p(&out);
-        QFont font(show.fontName);
-        font.setPixelSize(std::max(1, int(std::lround(show.fontSize * 96.0 / 72.0))));
-        p.setFont(font);
-        const int h = QFontMetrics(font).height();
-        const QRect band(0, 0, screen.width(), h + h / 2);
-        p.fillRect(band, colourOf(show.settings.bkgColor));
-        p.setPen(colourOf(show.settings.textColor));
-        p.drawText(band.adjusted(h / 2, 0, -h / 2, 0), Qt::AlignLeft | Qt::AlignVCenter, entry.fileName);
-    }
-    return out;
+    return KeyFrame::render(picture, screen, colourOf(show.settings.bkgColor), caption, entry.text);
+}
+
+void DrawFileName(QPainter &p, const PlayerShow &show, const QString &fileName, const QRect &area)
+{
+    if (!show.settings.fileNameVisible || fileName.isEmpty() || area.isEmpty())
+        return;
+    QFont font(show.fontName);
+    font.setBold(show.bold);
+    font.setPixelSize(std::max(1, int(std::lround(show.fontSize * 96.0 / 72.0))));
+    const int h = QFontMetrics(font).height();
+    const QRect box = area.adjusted(h / 2, h / 4, -h / 2, 0);
+    // Over the picture, in the text colour with a rim of the background
+    // colour, so it reads on light and dark pictures alike.
+    QPainterPath path;
+    path.addText(box.topLeft() + QPointF(0, QFontMetrics(font).ascent()), font,
+                 QFontMetrics(font).elidedText(fileName, Qt::ElideRight, box.width()));
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setClipRect(area);
+    p.strokePath(path, QPen(colourOf(show.settings.bkgColor), std::max(2, h / 8), Qt::SolidLine, Qt::RoundCap,
+                            Qt::RoundJoin));
+    p.fillPath(path, colourOf(show.settings.textColor));
+    p.restore();
 }
 
 QImage MakeKeyFrame(const PlayerShow &show, const PlayerPicture &entry, QSize screen, const QImage &closing)
@@ -57,7 +69,6 @@ QImage MakeKeyFrame(const PlayerShow &show, const PlayerPicture &entry, QSize sc
     if (entry.path.isEmpty()) {
         PlayerShow plain = show;
         plain.settings.pictureTextVisible = false;
-        plain.settings.fileNameVisible = false;
         const QRect r = KeyFrame::fitRect(closing.size(), screen);
         const QImage scaled = closing.isNull() ? closing
                                                : closing.scaled(r.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

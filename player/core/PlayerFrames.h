@@ -6,6 +6,7 @@
 
 #include <QFuture>
 #include <QImage>
+#include <QPainter>
 #include <QThreadPool>
 #include <QSize>
 
@@ -15,10 +16,15 @@
 #include <vector>
 
 // How one picture of the show looks on the screen: fitted on the
-// background colour, with its caption and its file name when those are
-// switched on. `picture` is already decoded; a null picture gives the
-// background alone.
+// background colour by the rule of the video's key frames, with its caption
+// drawn as the video draws it when captions are switched on. `picture` is
+// already decoded; a null picture gives the background alone.
 QImage ComposeKeyFrame(const PlayerShow &show, const PlayerPicture &entry, const QImage &picture, QSize screen);
+
+// The file name, when file names are switched on, drawn over the top left
+// of `area`. The window draws it over whatever frame it shows, so a
+// transition never blends two names into each other.
+void DrawFileName(QPainter &p, const PlayerShow &show, const QString &fileName, const QRect &area);
 
 // Decodes and composes a picture for the screen (the closing picture when
 // `entry` has an empty path and `closing` is given).

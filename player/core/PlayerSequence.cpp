@@ -26,7 +26,7 @@ void PlayerSequence::enter(int index, qint64 at)
 PlayerSequence::View PlayerSequence::advanceTo(qint64 nowMs)
 {
     m_now = std::max(m_now, nowMs);
-    if (m_paused || m_finished || m_manual)
+    if (m_paused || m_finished)
         return view();
     // A picture that is held for no time still gets its transition, so
     // every step moves the clock on and the loop ends.
@@ -58,11 +58,11 @@ PlayerSequence::View PlayerSequence::view() const
     return v;
 }
 
-void PlayerSequence::next(qint64 nowMs)
+bool PlayerSequence::next(qint64 nowMs)
 {
     m_now = std::max(m_now, nowMs);
-    if (m_finished)
-        return;
+    if (m_finished || !stepsByKey())
+        return false;
     if (m_paused)
         setPaused(false, m_now);
     if (m_to + 1 < count())
@@ -71,19 +71,23 @@ void PlayerSequence::next(qint64 nowMs)
         enter(0, m_now);
     else
         m_finished = true;
+    return true;
 }
 
-void PlayerSequence::previous(qint64 nowMs)
+bool PlayerSequence::previous(qint64 nowMs)
 {
     m_now = std::max(m_now, nowMs);
-    if (m_finished)
-        return;
+    if (m_finished || !stepsByKey())
+        return false;
     if (m_paused)
         setPaused(false, m_now);
     if (m_to > 0)
         enter(m_to - 1, m_now);
     else if (m_endless)
         enter(count() - 1, m_now);
+    else
+        m_phaseStart = m_now - m_transitionMs;   // the first picture starts its time again
+    return true;
 }
 
 void PlayerSequence::setPaused(bool paused, qint64 nowMs)

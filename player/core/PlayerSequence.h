@@ -12,7 +12,9 @@
 // held for its own time. The first picture comes in from the empty
 // background (`kBackground`). At the end of the last picture the show
 // either starts over from the first picture (endless play) or finishes.
-// In manual mode pictures are held until next() or previous().
+// The show always goes on by itself. In manual mode the arrow keys step
+// back and forth at any time; otherwise they step only while the show is
+// paused (the pause band offers them).
 class PlayerSequence
 {
 public:
@@ -35,10 +37,12 @@ public:
     View view() const;
 
     // Arrow keys: the next or previous picture, entered through its
-    // transition at once. At the ends they wrap in endless play; next() on
-    // the last picture finishes the show otherwise.
-    void next(qint64 nowMs);
-    void previous(qint64 nowMs);
+    // transition at once, and held for its full time from then on. At the
+    // ends they wrap in endless play; next() on the last picture finishes
+    // the show otherwise. Answers whether the show stepped.
+    bool next(qint64 nowMs);
+    bool previous(qint64 nowMs);
+    bool stepsByKey() const { return m_manual || m_paused; }
 
     void setPaused(bool paused, qint64 nowMs);
     bool paused() const { return m_paused; }

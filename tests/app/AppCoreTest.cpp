@@ -4,12 +4,17 @@
 #include "app/FolderSetup.h"
 #include "app/PowerControl.h"
 #include "app/ProgramSettings.h"
+#include "app/QtTranslations.h"
 #include "app/StartupFiles.h"
 #include "app/TranslationTable.h"
 #include "util/IniFile.h"
 #include "util/TextFile.h"
 
 #include "AppFixture.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTranslator>
 
 #include <stdexcept>
 
@@ -247,4 +252,36 @@ TEST(ExceptionLog, UncaughtExceptionsAreLoggedWithTheEditionsTitle)
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines[0].endsWith("Melvora: Exception: index 9 - Range Error ")) << lines[0].toStdString();
     EXPECT_TRUE(lines[1].endsWith("Melvora: Exception: unknown exception - Invalid Operation ")) << lines[1].toStdString();
+}
+
+// Qt's own question buttons and dialogs speak the interface language once
+// its catalogues are installed; English needs none.
+TEST(QtTranslations, QtsOwnButtonsInTheInterfaceLanguage)
+{
+    const struct {
+        const char *word;
+        const char *yes;   // nullptr: any text but the English one
+        const char *cancel;
+    } cases[] = {{"GERMAN", "&Ja", "Abbrechen"}, {"FRANCE", nullptr, nullptr}, {"ITALIAN", nullptr, nullptr},
+                 {"SPAIN", nullptr, nullptr}, {"ENGLISH", "&Yes", "Cancel"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.word);
+        const QList<QTranslator *> installed = InstallQtTranslations(c.word, nullptr);
+        EXPECT_EQ(installed.isEmpty(), QString(c.word) == "ENGLISH");
+        QMessageBox box;
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::Cancel);
+        const QString yes = box.button(QMessageBox::Yes)->text();
+        const QString cancel = box.button(QMessageBox::Cancel)->text();
+        if (c.yes) {
+            EXPECT_EQ(yes, c.yes);
+            EXPECT_EQ(cancel, c.cancel);
+        } else {
+            EXPECT_NE(yes, "&Yes");
+            EXPECT_NE(cancel, "Cancel");
+        }
+        qDeleteAll(installed);
+    }
+    QMessageBox english;
+    english.setStandardButtons(QMessageBox::Yes);
+    EXPECT_EQ(english.button(QMessageBox::Yes)->text(), "&Yes");
 }

@@ -1,3 +1,4 @@
+#include "app/AppTexts.h"
 #include "mainwindow/GradientPanel.h"
 #include "mainwindow/LifecycleRules.h"
 #include "mainwindow/SlideshowLifecycle.h"
@@ -152,6 +153,9 @@ TEST(Lifecycle, NewAddPicturesAndWalkTheStepsSavingEachTime)
     EXPECT_EQ(f.windowTitle(), "Lumetra : Urlaub");
     EXPECT_EQ(f.TitleEdit->text(), "Urlaub");
     EXPECT_EQ(f.NxFontComboBox1->currentText(), "Arial");
+    // Printing is not built yet: nothing offers it.
+    EXPECT_FALSE(f.Druckstudio1->isEnabled());
+    EXPECT_FALSE(f.findChild<QPushButton *>("PrintBitBtn")->isEnabled());
     EXPECT_EQ(w.page(), 0);
     EXPECT_EQ(w.life().show().folder, w.root() + "Diashow_0002");
 
@@ -195,10 +199,10 @@ TEST(Lifecycle, NewAddPicturesAndWalkTheStepsSavingEachTime)
     EXPECT_EQ(w.page(), 2);
     EXPECT_EQ(w.dialogs.lastText(), "Bitte geben Sie einen Namen für die Diashow ein");
     EXPECT_EQ(w.dialogs.texts().size(), 2);
-    EXPECT_EQ(f.windowTitle(), "Lumetra : Urlaub");
+    EXPECT_EQ(f.windowTitle(), "Lumetra : U");   // the caption follows as the title shrinks
 
     QTest::keyClicks(f.TitleEdit, "Ferien");
-    EXPECT_EQ(f.windowTitle(), "Lumetra : Urlaub");
+    EXPECT_EQ(f.windowTitle(), "Lumetra : Ferien");   // the caption follows the new title
     f.AdvGlowButton5->click();
     ASSERT_EQ(w.page(), 1);
     saved = readBack(w.life().show().folder);
@@ -318,6 +322,85 @@ TEST(Lifecycle, ProductionWindowTakesThePowerChoiceAndSitsOnStepFour)
     production.hide();
 }
 
+// New, Open and Delete meet a running production: the user is asked once;
+// No leaves the production running and the command undone, Yes stops the
+// production and the command goes on.
+TEST(Lifecycle, ARunningProductionIsAskedAboutOnce)
+{
+    Window w;
+    TMainForm &f = *w.form;
+    w.newShow("Lauf");
+    w.addPictures(2);
+    for (PictureEntry &p : w.life().show().pictures)
+        p.GTime = "600 sec";
+    ASSERT_TRUE(w.life().saveNow());
+    DVDForm &production = f.makeWindows().productionWindow();
+    VideoFormatChoice choice;
+    choice.code = "DVD";
+    ASSERT_TRUE(f.makeWindows().startProduction(choice, false));
+    ASSERT_TRUE(w.ctx.productionRunning());
+    const QString question = AppTexts::stopProductionQuestion("GERMAN", false);
+
+    const std::pair<const char *, std::function<void()>> commands[] = {
+        {"New", [&] { w.life().New(); }}, {"Open", [&] { w.life().Open(); }}, {"Delete", [&] { w.life().Delete(); }}};
+    for (const auto &[name, command] : commands) {
+        SCOPED_TRACE(name);
+        w.dialogs.clear();
+        w.dialogs.answer(false);
+        bool dialogShown = false;
+        w.user = [&](QDialog &) { dialogShown = true; };
+        command();
+        w.user = nullptr;
+        EXPECT_EQ(w.dialogs.texts(), QStringList{question});
+        EXPECT_FALSE(dialogShown);
+        EXPECT_TRUE(production.isRunning());
+        EXPECT_TRUE(production.isVisible());
+        EXPECT_EQ(w.life().show().title, "Lauf");
+    }
+
+    w.dialogs.clear();
+    w.dialogs.answer(true);
+    w.newShow("Danach");
+    EXPECT_EQ(w.dialogs.texts(), QStringList{question});
+    EXPECT_TRUE(w.dialogs.unexpected().isEmpty()) << w.dialogs.unexpected().join(" | ").toStdString();
+    EXPECT_FALSE(production.isRunning());
+    EXPECT_FALSE(production.isVisible());
+    EXPECT_TRUE(production.result().aborted);
+    EXPECT_EQ(w.life().show().title, "Danach");
+    EXPECT_FALSE(f.makeWindows().completionDialog().isVisible());
+}
+
+// Step 4's "Assistent starten" brings the make wizard back, for instance
+// after the completion dialog was closed with Esc.
+TEST(Lifecycle, StepFourStartsTheWizardAgain)
+{
+    Window w;
+    TMainForm &f = *w.form;
+    w.newShow("Nochmal");
+    w.addPictures(1);
+    int wizards = 0;
+    w.life().showMakeWizard = [&] {
+        ++wizards;
+        return true;
+    };
+    f.SlideshowPageControl->setCurrentIndex(3);
+    ASSERT_EQ(w.page(), 3);
+    EXPECT_EQ(wizards, 1);
+    ASSERT_TRUE(f.WizardStartBtn->isEnabled());
+    f.WizardStartBtn->click();
+    EXPECT_EQ(wizards, 2);
+    EXPECT_EQ(w.page(), 3);
+
+    // Cancelled there, it leaves step 4 as cancelling it always does.
+    w.life().showMakeWizard = [&] {
+        ++wizards;
+        return false;
+    };
+    f.WizardStartBtn->click();
+    EXPECT_EQ(wizards, 3);
+    EXPECT_EQ(w.page(), w.life().returnPage());
+}
+
 TEST(Lifecycle, OpenReplacesAndCancelledNewKeepsTheOpenSlideshow)
 {
     Window w;
@@ -360,6 +443,38 @@ TEST(Lifecycle, OpenReplacesAndCancelledNewKeepsTheOpenSlideshow)
     EXPECT_EQ(w.page(), 0);
     // The second slideshow was saved on the way out.
     EXPECT_EQ(readBack(w.root() + "Diashow_0003").pictures.size(), 1u);
+}
+
+// Each slideshow keeps its own caption font: opening one after another
+// shows the font it was saved with, and the next step change writes that
+// font, not the one of the slideshow opened before.
+TEST(Lifecycle, ReopenedSlideshowsKeepTheirOwnFont)
+{
+    Window w;
+    TMainForm &f = *w.form;
+    const QString fonts[] = {"DejaVu Sans", "Liberation Serif"};
+    QStringList folders;
+    for (const QString &font : fonts) {
+        w.newShow(font);
+        w.addPictures(1);
+        const int index = f.NxFontComboBox1->findText(font);
+        ASSERT_GE(index, 0) << font.toStdString();
+        f.NxFontComboBox1->setCurrentIndex(index);
+        f.AdvGlowButton1->click();   // a step change saves
+        folders << w.life().show().folder;
+        ASSERT_EQ(readBack(folders.last()).fontName, font);
+    }
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(fonts[i].toStdString());
+            w.choose({QFileInfo(folders[i]).fileName()}, true);
+            w.life().Open();
+            ASSERT_EQ(w.life().show().folder, folders[i]);
+            EXPECT_EQ(f.NxFontComboBox1->currentText(), fonts[i]);
+            f.AdvGlowButton1->click();
+            EXPECT_EQ(readBack(folders[i]).fontName, fonts[i]);
+        }
+    }
 }
 
 TEST(Lifecycle, DeleteThreeIncludingTheOpenOne)

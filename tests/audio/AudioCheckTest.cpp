@@ -5,6 +5,9 @@
 #include "TestSupport.h"
 
 #include "audio/AudioCheck.h"
+#include "audio/AudioTitleInfo.h"
+#include "audio/ByteSource.h"
+#include "audio/MpegFrameScan.h"
 #include "app/AppContext.h"
 #include "audio/CheckAudioForm.h"
 #include "util/ScriptedDialogs.h"
@@ -250,12 +253,13 @@ TEST(InfoCommand, AgreesWithFfprobe)
         const char *name;
         QStringList options;
         const char *durationKey;   // the reader's precise duration
+        int exitCode;              // 1: the audio list refuses the file
     };
     const Case cases[] = {
-        {"a.mp3", {"-ac", "2", "-ar", "44100", "-c:a", "libmp3lame", "-q:a", "2", "-metadata", "artist=Ärzte"}, "Duration"},
-        {"b.mp3", {"-ac", "2", "-ar", "48000", "-c:a", "libmp3lame", "-b:a", "160k"}, "Duration"},
-        {"c.wav", {"-ac", "2", "-ar", "44100"}, "WAV duration"},
-        {"d.wma", {"-ac", "2", "-ar", "44100", "-c:a", "wmav2", "-metadata", "title=Titel"}, "WMA duration"},
+        {"a.mp3", {"-ac", "2", "-ar", "44100", "-c:a", "libmp3lame", "-q:a", "2", "-metadata", "artist=Ärzte"}, "Duration", 0},
+        {"b.mp3", {"-ac", "2", "-ar", "48000", "-c:a", "libmp3lame", "-b:a", "160k"}, "Duration", 1},
+        {"c.wav", {"-ac", "2", "-ar", "44100"}, "WAV duration", 0},
+        {"d.wma", {"-ac", "2", "-ar", "44100", "-c:a", "wmav2", "-metadata", "title=Titel"}, "WMA duration", 0},
     };
     for (const Case &c : cases) {
         const QString path = dir.file(c.name);
@@ -264,7 +268,7 @@ TEST(InfoCommand, AgreesWithFfprobe)
         ASSERT_TRUE(probe);
         int code = -1;
         const auto info = infoOf(path, &code);
-        EXPECT_EQ(code, 0) << c.name;
+        EXPECT_EQ(code, c.exitCode) << c.name;
         EXPECT_NEAR(info.value("duration").toDouble(), probe->duration, 1.0 + 0.1 * probe->duration) << c.name;
         EXPECT_NEAR(info.value(c.durationKey).split(' ').first().toDouble(), probe->duration,
                     0.1 + 0.1 * probe->duration)
@@ -280,6 +284,79 @@ TEST(InfoCommand, AgreesWithFfprobe)
     EXPECT_TRUE(mp3.value("Bit rate").startsWith("VBR "));
     EXPECT_EQ(infoOf(dir.file("d.wma")).value("title"), "Titel");
     EXPECT_EQ(infoOf(dir.file("b.mp3")).value("sample rate"), "48000");
+}
+
+// Encoders put a header frame in front of the music ("Info" for a constant
+// bit rate, "Xing" for a variable one), often at a lower bit rate than the
+// music. Length, bit rate and frame count come from that header and the
+// frames behind it, and agree with ffprobe for files of ffmpeg, lame and sox.
+TEST(InfoCommand, HeaderFramesOfEveryEncoderAgreeWithFfprobe)
+{
+    REQUIRE_TOOLS("ffmpeg", "ffprobe", "lame", "sox");
+    TempFolder dir;
+    const QString wav = dir.file("source.wav");
+    ASSERT_TRUE(audiotest::ffmpegMake(wav, audiotest::noise(20), {"-ac", "2", "-ar", "44100"}));
+    enum Maker { Ffmpeg, Lame, Sox };
+    struct Case {
+        const char *name;
+        Maker maker;
+        QStringList options;
+        const char *kind;   // "CBR " or "VBR "
+    };
+    const Case cases[] = {
+        // ffmpeg's defaults: the header frame at 64 kbit/s before 128 kbit/s music.
+        {"ffmpeg_default", Ffmpeg, {"-c:a", "libmp3lame"}, "CBR "},
+        {"ffmpeg_192k_48000", Ffmpeg, {"-ar", "48000", "-c:a", "libmp3lame", "-b:a", "192k"}, "CBR "},
+        {"ffmpeg_vbr", Ffmpeg, {"-c:a", "libmp3lame", "-q:a", "2"}, "VBR "},
+        {"ffmpeg_mono_22050", Ffmpeg, {"-ac", "1", "-ar", "22050", "-c:a", "libmp3lame"}, "CBR "},
+        {"lame_default", Lame, {}, "CBR "},
+        {"lame_vbr", Lame, {"-V", "2"}, "VBR "},
+        {"sox_default", Sox, {}, "CBR "},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString mp3 = dir.file(QString::fromLatin1(c.name) + ".mp3");
+        switch (c.maker) {
+        case Ffmpeg:
+            ASSERT_TRUE(audiotest::ffmpegMake(mp3, audiotest::noise(20), QStringList{"-ac", "2"} + c.options));
+            break;
+        case Lame:
+            ASSERT_TRUE(audiotest::lameMake(mp3, wav, c.options));
+            break;
+        case Sox:
+            ASSERT_TRUE(audiotest::soxMake(mp3, wav, c.options));
+            break;
+        }
+        const auto probe = audiotest::ffprobe(mp3, true);
+        ASSERT_TRUE(probe);
+        ASSERT_GT(probe->frames, 0);
+        int code = -1;
+        const auto info = infoOf(mp3, &code);
+        // The music list takes only 44100 Hz stereo; info reports the others
+        // in full and says by its exit status that they would be refused.
+        const bool refused = c.options.contains("48000") || c.options.contains("22050");
+        EXPECT_EQ(code, refused ? 1 : 0);
+        // Whole seconds, as the music list of step 2 shows them.
+        EXPECT_EQ(info.value("duration").toInt(), ReadAudioTitleInfo(mp3).duration);
+        EXPECT_NEAR(info.value("duration").toDouble(), probe->duration, 1.0);
+        EXPECT_NEAR(info.value("Duration").split(' ').first().toDouble(), probe->duration, 0.1);
+        const QString bitRate = info.value("Bit rate");
+        EXPECT_TRUE(bitRate.startsWith(c.kind)) << bitRate.toStdString();
+        EXPECT_NEAR(bitRate.mid(4).split(' ').first().toInt(), probe->bitRate / 1000.0, 1.5) << bitRate.toStdString();
+        EXPECT_NEAR(info.value("Total frames").toLongLong(), probe->frames, 2);
+        EXPECT_NE(info.value("Encoder"), "Blade");
+        if (c.maker == Lame) {
+            EXPECT_TRUE(info.value("Encoder").startsWith("LAME")) << info.value("Encoder").toStdString();
+        }
+
+        // The title reading that the music list uses, frame for frame.
+        TMpegInfo scan;
+        FileSource source(mp3);
+        ReadMp3TitleInfo(source, &scan);
+        EXPECT_EQ(scan.vbr, QString(c.kind) == "VBR ");
+        EXPECT_NEAR(scan.frameCount, probe->frames, 2);
+        EXPECT_NEAR(scan.bitRate, probe->bitRate / 1000.0, 1.5);
+    }
 }
 
 TEST(InfoCommand, MissingFile)

@@ -18,14 +18,20 @@ bool lameMake(const QString &output, const QString &wav, const QStringList &opti
     return testsupport::runProgram("lame", args) == 0;
 }
 
-std::optional<Probe> ffprobe(const QString &path)
+bool soxMake(const QString &output, const QString &wav, const QStringList &options)
+{
+    return testsupport::runProgram("sox", QStringList{wav} + options + QStringList{output}) == 0;
+}
+
+std::optional<Probe> ffprobe(const QString &path, bool countFrames)
 {
     QByteArray out;
-    if (testsupport::runProgram("ffprobe", {"-v", "error", "-select_streams", "a:0", "-show_entries",
-                                            "format=duration:stream=sample_rate,channels", "-of",
-                                            "default=noprint_wrappers=1", path},
-                                &out)
-        != 0)
+    QStringList args{"-v", "error", "-select_streams", "a:0", "-show_entries",
+                     "format=duration:stream=sample_rate,channels,bit_rate,nb_read_frames", "-of",
+                     "default=noprint_wrappers=1", path};
+    if (countFrames)
+        args.prepend("-count_frames");
+    if (testsupport::runProgram("ffprobe", args, &out) != 0)
         return std::nullopt;
     Probe p;
     for (const QByteArray &line : out.split('\n')) {
@@ -36,6 +42,10 @@ std::optional<Probe> ffprobe(const QString &path)
             p.sampleRate = value.toInt();
         else if (line.startsWith("channels="))
             p.channels = value.toInt();
+        else if (line.startsWith("bit_rate="))
+            p.bitRate = value.toInt();
+        else if (line.startsWith("nb_read_frames="))
+            p.frames = value.toLongLong();
     }
     return p;
 }

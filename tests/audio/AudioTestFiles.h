@@ -20,8 +20,13 @@ struct Probe {
     double duration = 0;
     int sampleRate = 0;
     int channels = 0;
+    int bitRate = 0;        // bit/s of the audio stream
+    qint64 frames = 0;      // audio frames decoded, with countFrames only
 };
-std::optional<Probe> ffprobe(const QString &path);
+std::optional<Probe> ffprobe(const QString &path, bool countFrames = false);
+
+// Makes a file with sox from a generated WAV file; the ending picks the format.
+bool soxMake(const QString &output, const QString &wav, const QStringList &options = {});
 
 // A noise source: realistic bit rates for the variable-rate encoders.
 QString noise(double seconds, int rate = 44100);

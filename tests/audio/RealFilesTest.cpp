@@ -70,7 +70,7 @@ TEST_P(Mp3Files, AgreeWithFfprobe)
     EXPECT_EQ(mpeg.sampleRate(), probe->sampleRate);
     EXPECT_EQ(mpeg.versionText(), c.version);
     EXPECT_EQ(mpeg.layerText(), "Layer III");
-    EXPECT_EQ(mpeg.vbr.found, c.vbr);
+    EXPECT_EQ(mpeg.variableBitRate(), c.vbr);
     EXPECT_EQ(mpeg.channelModeText() == "Mono", probe->channels == 1);
     if (c.channelMode) {
         EXPECT_EQ(mpeg.channelModeText(), c.channelMode);

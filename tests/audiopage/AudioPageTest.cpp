@@ -272,6 +272,15 @@ TEST(AudioPage, CommandsWithoutASelectionSayWhatIsMissing)
                                               p.ctx.Translate(10020)}));
     EXPECT_EQ(page.AudioGrid->rowCount(), 1);
 
+    // A click on the empty part of the list below the titles says nothing.
+    p.dialogs.clear();
+    page.AudioGrid->show();
+    const QRect last = page.AudioGrid->visualRect(page.AudioGrid->model()->index(0, 0));
+    ASSERT_LT(last.bottom() + 20, page.AudioGrid->viewport()->height());
+    QTest::mouseClick(page.AudioGrid->viewport(), Qt::LeftButton, {}, QPoint(last.center().x(), last.bottom() + 15));
+    QApplication::processEvents();
+    EXPECT_TRUE(p.dialogs.texts().isEmpty()) << p.dialogs.texts().join('|').toStdString();
+
     // A full list refuses before the file dialog.
     p.dialogs.clear();
     p.show().audio.resize(AudioList::kMaxTitles);

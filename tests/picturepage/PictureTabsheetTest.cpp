@@ -647,3 +647,100 @@ TEST(PictureTabsheet, PerPictureDialogAndTimeDialog)
 }
 
 } // namespace
+
+namespace {
+
+// Qt's warnings while `action` runs.
+QStringList warningsDuring(const std::function<void()> &action)
+{
+    static QStringList *sink = nullptr;
+    QStringList warnings;
+    sink = &warnings;
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &m) {
+        if (type == QtWarningMsg && sink)
+            *sink << m;
+    });
+    action();
+    qInstallMessageHandler(previous);
+    sink = nullptr;
+    return warnings;
+}
+
+} // namespace
+
+// Editing a cell of the slideshow grid, by typing and by choosing from the
+// list, writes the value and leaves the grid's editors in order: no editor
+// is committed or closed after the grid let go of it.
+TEST(PictureTabsheet, CellEditorsCloseCleanly)
+{
+    Page w;
+    w.newShow("Editoren");
+    w.page().addFiles({w.picture("eins.jpg"), w.picture("zwei.jpg")});
+    PictureTabsheet &p = w.page();
+    QTableWidget *grid = p.InputGrid;
+    grid->setFocus();
+    QString chosen;
+    const QStringList warnings = warningsDuring([&] {
+        // The time typed in, then Enter.
+        grid->setCurrentCell(0, PictureTabsheet::ColTime);
+        grid->edit(grid->model()->index(0, PictureTabsheet::ColTime));
+        QApplication::processEvents();
+        auto *box = qobject_cast<QComboBox *>(grid->indexWidget(grid->model()->index(0, PictureTabsheet::ColTime)));
+        ASSERT_NE(box, nullptr);
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(box->lineEdit(), "7");
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        QApplication::processEvents();
+        // A time of the list typed in, then Enter.
+        grid->setCurrentCell(1, PictureTabsheet::ColTime);
+        grid->edit(grid->model()->index(1, PictureTabsheet::ColTime));
+        QApplication::processEvents();
+        box = qobject_cast<QComboBox *>(grid->indexWidget(grid->model()->index(1, PictureTabsheet::ColTime)));
+        ASSERT_NE(box, nullptr);
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(box->lineEdit(), box->itemText(2));
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        QApplication::processEvents();
+        // The caption typed in, then Enter.
+        grid->setCurrentCell(1, PictureTabsheet::ColText);
+        grid->edit(grid->model()->index(1, PictureTabsheet::ColText));
+        QApplication::processEvents();
+        auto *line = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_NE(line, nullptr);
+        line->insert("Brücke");
+        QTest::keyClick(line, Qt::Key_Return);
+        QApplication::processEvents();
+        // A transition chosen from the list.
+        grid->setCurrentCell(1, PictureTabsheet::ColEffect);
+        grid->edit(grid->model()->index(1, PictureTabsheet::ColEffect));
+        QApplication::processEvents();
+        box = qobject_cast<QComboBox *>(grid->indexWidget(grid->model()->index(1, PictureTabsheet::ColEffect)));
+        ASSERT_NE(box, nullptr);
+        ASSERT_GT(box->count(), 3);
+        chosen = box->itemText(3);
+        box->setCurrentIndex(3);
+        emit box->activated(3);
+        QApplication::processEvents();
+        grid->setFocus();
+        QApplication::processEvents();
+    });
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+    EXPECT_EQ(w.show().pictures[0].GTime, "7 sec");
+    EXPECT_EQ(w.show().pictures[1].GText, "Brücke");
+    EXPECT_EQ(w.show().pictures[1].GEffect, chosen);
+}
+
+// Pictures added to a new slideshow show their preview at once, without
+// choosing another row first.
+TEST(PictureTabsheet, PreviewShowsAfterAddingToANewSlideshow)
+{
+    Page w;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        w.newShow(round == 0 ? "Erste" : "Zweite");
+        w.page().addFiles({w.picture("eins.jpg"), w.picture("zwei.jpg")});
+        PictureTabsheet &p = w.page();
+        ASSERT_GE(p.currentRow(), 0);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return p.LEADImage2->isVisible() && !p.LEADImage2->pixmap().isNull(); }, 5000));
+    }
+}

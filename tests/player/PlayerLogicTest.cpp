@@ -116,20 +116,42 @@ INSTANTIATE_TEST_SUITE_P(
                       TimeCase{true, 7000, {1, 0, 0, false}}, TimeCase{true, 7000 + 3500, {0, 1, 50, false}},
                       TimeCase{true, 7 * 7000 + 100, {1, 0, 10, false}}));
 
-TEST(PlayerSequenceTest, ManualShowWaitsForTheArrowKeys)
+// Manual advance keeps the show going by itself; the arrow keys step at any
+// time, and each step gives the picture its full time again.
+TEST(PlayerSequenceTest, ManualShowAdvancesAndTheArrowKeysStep)
 {
     PlayerSequence seq({1000, 1000, 1000}, false, true);
-    EXPECT_EQ(seq.advanceTo(60000), (PlayerSequence::View{-1, 0, 100, false}));
-    seq.next(60000);
-    EXPECT_EQ(seq.advanceTo(60400), (PlayerSequence::View{0, 1, 40, false}));
-    seq.previous(61000);
-    EXPECT_EQ(seq.advanceTo(62000), (PlayerSequence::View{1, 0, 100, false}));
-    seq.previous(62000);  // at the first picture without endless play
+    EXPECT_EQ(seq.advanceTo(1999), (PlayerSequence::View{-1, 0, 100, false}));
+    EXPECT_EQ(seq.advanceTo(2000), (PlayerSequence::View{0, 1, 0, false}));   // by itself
+    EXPECT_TRUE(seq.next(2500));
+    EXPECT_EQ(seq.advanceTo(2900), (PlayerSequence::View{1, 2, 40, false}));
+    EXPECT_EQ(seq.advanceTo(4499).to, 2);   // its full time counts from the key
+    EXPECT_TRUE(seq.previous(4499));
+    EXPECT_EQ(seq.advanceTo(6498), (PlayerSequence::View{2, 1, 100, false}));
+    EXPECT_EQ(seq.advanceTo(6499), (PlayerSequence::View{1, 2, 0, false}));
+    EXPECT_TRUE(seq.previous(7000));
+    EXPECT_TRUE(seq.previous(7100));
     EXPECT_EQ(seq.view().to, 0);
-    seq.next(63000);
-    seq.next(64000);
-    seq.next(65000);
+    EXPECT_TRUE(seq.previous(8500));   // at the first picture without endless play: its time starts again
+    EXPECT_EQ(seq.advanceTo(9499).to, 0);
+    EXPECT_EQ(seq.advanceTo(9500).to, 1);
+    EXPECT_TRUE(seq.next(9600));
+    EXPECT_TRUE(seq.next(9700));
     EXPECT_TRUE(seq.view().finished);
+}
+
+// Without manual advance the arrow keys step only out of a pause, which
+// they end.
+TEST(PlayerSequenceTest, ArrowKeysStepFromAPauseOnly)
+{
+    PlayerSequence seq({1000, 1000, 1000}, false, false);
+    seq.advanceTo(500);
+    EXPECT_FALSE(seq.next(500));
+    EXPECT_EQ(seq.view().to, 0);
+    seq.setPaused(true, 600);
+    EXPECT_TRUE(seq.next(5000));
+    EXPECT_FALSE(seq.paused());
+    EXPECT_EQ(seq.advanceTo(5500), (PlayerSequence::View{0, 1, 50, false}));
 }
 
 TEST(PlayerSequenceTest, PausedTimeDoesNotCount)

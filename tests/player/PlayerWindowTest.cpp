@@ -109,18 +109,25 @@ TEST(PlayerWindowTest, HonoursEverySetting)
          [](PlayerWindow &, const QImage &f) { EXPECT_GT(countColour(f, {0, 230, 480, 40}, 0x00ff00), 10); }},
         {{"PictureTextVisible=FALSE", "TextColor=65280"}, false,
          [](PlayerWindow &, const QImage &f) { EXPECT_EQ(countColour(f, {0, 0, 480, 270}, 0x00ff00), 0); }},
+        // The file name is drawn by the window over the picture.
         {{"FileNameVisible=TRUE", "TextColor=65280"}, false,
-         [](PlayerWindow &, const QImage &f) { EXPECT_GT(countColour(f, {0, 0, 200, 40}, 0x00ff00), 10); }},
+         [](PlayerWindow &w, const QImage &) {
+             const QImage shown = w.grab().toImage();
+             EXPECT_GT(countColour(shown, {0, 0, 200, 40}, 0x00ff00), 10);
+         }},
         {{"FileNameVisible=FALSE", "TextColor=65280"}, false,
-         [](PlayerWindow &, const QImage &f) { EXPECT_EQ(countColour(f, {0, 0, 200, 40}, 0x00ff00), 0); }},
+         [](PlayerWindow &w, const QImage &) {
+             const QImage shown = w.grab().toImage();
+             EXPECT_EQ(countColour(shown, {0, 0, 200, 40}, 0x00ff00), 0);
+         }},
         {{"Fullscreen=TRUE", "Manuell=FALSE"}, false,
          [](PlayerWindow &w, const QImage &) { EXPECT_TRUE(w.windowState() & Qt::WindowFullScreen); }},
         {{"Fullscreen=FALSE", "Manuell=FALSE"}, false,
          [](PlayerWindow &w, const QImage &) { EXPECT_FALSE(w.windowState() & Qt::WindowFullScreen); }},
-        {{"Manuell=TRUE"}, false, // nothing moves on until an arrow key
+        {{"Manuell=TRUE", "StopDiashowAtEnd=TRUE"}, false, // manual advance still moves on by itself
          [](PlayerWindow &w, const QImage &) {
-             w.showAt(600000);
-             EXPECT_EQ(w.sequence().view().to, 0);
+             w.showAt(2500);
+             EXPECT_EQ(w.sequence().view().to, 1);
              EXPECT_FALSE(w.sequence().view().finished);
          }},
         {{"Manuell=FALSE", "StopDiashowAtEnd=FALSE"}, false, // endless play comes round again
@@ -195,4 +202,74 @@ TEST(PlayerWindowTest, ItsOwnTextsComeFromTheLanguageFile)
         EXPECT_TRUE(band.contains(part)) << band.toStdString();
     QTest::keyClick(&window, Qt::Key_Space);
     EXPECT_EQ(window.overlayText(), "");
+}
+
+// A new slideshow has manual advance switched on: the player still goes on
+// by itself, the arrow keys step back and forth, and space pauses and
+// resumes.
+TEST(PlayerWindowTest, ManualAdvanceStillPlaysByItself)
+{
+    testsupport::TempFolder t;
+    const QString folder = makeShow(t.path(), "Diashow_0001", "Test", {{64, 48}, {64, 48}, {64, 48}}, 1,
+                                    {"Manuell=TRUE", "Fullscreen=FALSE", "StopDiashowAtEnd=TRUE"});
+    PlayerShow show = ReadPlayerShow(folder);
+    ASSERT_TRUE(show.settings.manual);
+    PlayerWindow window(show, PlayerTexts{}, fixedOptions(3));
+    window.start();
+    auto waitUntil = [&](const std::function<bool()> &done) {
+        for (int i = 0; i < 400 && !done(); ++i)
+            QTest::qWait(25);
+        return done();
+    };
+    // 1 s transition and 1 s of the picture, then the second picture by itself.
+    ASSERT_TRUE(waitUntil([&] { return window.sequence().view().to == 1; }));
+    QTest::keyClick(&window, Qt::Key_Right);
+    EXPECT_EQ(window.sequence().view().to, 2);
+    QTest::keyClick(&window, Qt::Key_Left);
+    EXPECT_EQ(window.sequence().view().to, 1);
+    QTest::keyClick(&window, Qt::Key_Space);
+    EXPECT_TRUE(window.sequence().paused());
+    QTest::qWait(2500);
+    EXPECT_EQ(window.sequence().view().to, 1);
+    QTest::keyClick(&window, Qt::Key_Space);
+    EXPECT_FALSE(window.sequence().paused());
+    ASSERT_TRUE(waitUntil([&] { return window.sequence().view().to == 2; }));
+    window.close();
+}
+
+// With file names on, the picture keeps its place and size, and the name
+// stands over it; during a transition only the entering picture's name is
+// there, never two names blended.
+TEST(PlayerWindowTest, FileNameOverThePictureAndCleanDuringTransitions)
+{
+    testsupport::TempFolder t;
+    const QList<QSize> pictures = {{1600, 1000}, {1600, 1000}};
+    const QString withName = makeShow(t.path(), "Diashow_0001", "Test", pictures, 1,
+                                      {"FileNameVisible=TRUE", "TextColor=65280", "Fullscreen=FALSE"});
+    const QString without = makeShow(t.path(), "Diashow_0002", "Test", pictures, 1,
+                                     {"FileNameVisible=FALSE", "TextColor=65280", "Fullscreen=FALSE"});
+    PlayerWindow named(ReadPlayerShow(withName), PlayerTexts{}, fixedOptions(2));
+    PlayerWindow plain(ReadPlayerShow(without), PlayerTexts{}, fixedOptions(2));
+    named.show();
+    plain.show();
+    named.showAt(1500);
+    plain.showAt(1500);
+    // The frame itself is the same: the name takes no room of its own.
+    EXPECT_EQ(named.currentFrame(), plain.currentFrame());
+    const QImage shown = named.grab().toImage();
+    const QImage bare = plain.grab().toImage();
+    const QRect nameArea(0, 0, 240, 40);
+    EXPECT_GT(countColour(shown, nameArea, 0x00ff00), 10);
+    // Outside the name the window shows the same picture.
+    EXPECT_EQ(shown.copy(0, 60, shown.width(), shown.height() - 60), bare.copy(0, 60, bare.width(), bare.height() - 60));
+
+    // Halfway into the second picture, and once it is in: the same name.
+    named.showAt(2000 + 500);
+    ASSERT_LT(named.sequence().view().progress, 100);
+    const int during = countColour(named.grab().toImage(), nameArea, 0x00ff00);
+    named.showAt(2000 + 1500);
+    ASSERT_EQ(named.sequence().view().progress, 100);
+    EXPECT_EQ(countColour(named.grab().toImage(), nameArea, 0x00ff00), during);
+    named.close();
+    plain.close();
 }

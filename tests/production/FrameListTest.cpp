@@ -6,6 +6,8 @@
 
 #include <QPainter>
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -29,12 +31,17 @@ QStringList workNames(int pictures, bool closing)
 TEST(FrameList, RepeatCountsPerNorm)
 {
     const auto seconds = [](int position) { return position == 0 ? 1.0 : position <= 3 ? 5.0 : 4.0; };
-    const QStringList pal = FrameList::build(workNames(3, true), seconds, VideoFormats::Rate{25, 1}.frameMs());
-    EXPECT_EQ(pal.size(), 580);
-    EXPECT_EQ(FrameList::lengthUs(int(pal.size()), 40.0), (579 * 40 + 1) * 1000LL);
-    EXPECT_EQ(pal.first(), "inp0000000Key.jpg");
-    EXPECT_EQ(pal[25], "inp0000001.jpg");
-    EXPECT_EQ(pal.last(), "inp0004000Key.jpg");
+    const FrameList::Runs pal = FrameList::build(workNames(3, true), seconds, VideoFormats::Rate{25, 1}.frameMs());
+    EXPECT_EQ(FrameList::frameCount(pal), 580);
+    EXPECT_EQ(FrameList::lengthUs(FrameList::frameCount(pal), 40.0), (579 * 40 + 1) * 1000LL);
+    const FrameList::Index index(pal);
+    EXPECT_EQ(pal[index.runOf(0)].name, "inp0000000Key.jpg");
+    EXPECT_EQ(pal[index.runOf(24)].name, "inp0000000Key.jpg");
+    EXPECT_EQ(pal[index.runOf(25)].name, "inp0000001.jpg");
+    EXPECT_EQ(pal[index.runOf(579)].name, "inp0004000Key.jpg");
+    EXPECT_EQ(index.runOf(580), -1);
+    // One run per work picture, however long a picture is shown.
+    EXPECT_EQ(pal.size(), size_t(workNames(3, true).size()));
 
     const double ntsc = VideoFormats::Rate{30, 1}.frameMs();
     EXPECT_EQ(FrameList::repeatCount(5, ntsc), 149);
@@ -47,8 +54,34 @@ TEST(FrameList, RepeatCountsPerNorm)
     EXPECT_EQ(FrameList::secondsOfTimeText("5 sec"), 5);
     EXPECT_EQ(FrameList::secondsOfTimeText("12 SEC"), 12);
     EXPECT_EQ(FrameList::secondsOfTimeText("abc"), 4);
+    EXPECT_EQ(FrameList::secondsOfTimeText("nan sec"), 4);
+    EXPECT_EQ(FrameList::secondsOfTimeText("inf"), 4);
+    EXPECT_EQ(FrameList::secondsOfTimeText("-3 sec"), 4);
     EXPECT_EQ(FrameList::keyPosition("inp0012000Key.jpg"), 12);
     EXPECT_EQ(FrameList::keyPosition("inp0012007.jpg"), -1);
+}
+
+// Times that damaged files hold: the counts stay exact or saturate, and
+// a list of ten-million-second stills costs one entry per picture.
+TEST(FrameList, HostileTimes)
+{
+    const struct {
+        double seconds;
+        qint64 frames;
+    } cases[] = {
+        {999999999, 24999999975LL},
+        {1e7, 250000000},
+        {std::nan(""), 1},
+        {HUGE_VAL, 1},
+        {-HUGE_VAL, 1},
+        {-5, 1},
+        {1e300, 1000000000000000LL},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FrameList::repeatCount(c.seconds, 40), c.frames) << c.seconds;
+    const FrameList::Runs runs = FrameList::build(workNames(3, false), [](int) { return 1e7; }, 40);
+    EXPECT_EQ(runs.size(), size_t(workNames(3, false).size()));
+    EXPECT_EQ(FrameList::frameCount(runs), 4 * 250000000LL + 3 * 20);
 }
 
 struct FitCase {
@@ -105,6 +138,41 @@ TEST(KeyFrame, CaptionSizesAndBand)
 
     caption.visible = false;
     EXPECT_EQ(KeyFrame::render(picture, {720, 576}, Qt::blue, caption, "x").pixelColor(5, 576 - 41), QColor(Qt::white));
+}
+
+// A picture without a caption keeps its bottom: no band. The caption takes
+// the chosen family and weight.
+TEST(KeyFrame, NoCaptionNoBandAndTheChosenFont)
+{
+    QImage picture(720, 576, QImage::Format_RGB888);
+    picture.fill(Qt::white);
+    KeyFrame::Caption caption;
+    caption.visible = true;
+    caption.fontName = "Liberation Serif";
+    caption.color = Qt::red;
+    caption.pointSize = 18;
+    caption.offset = 40;
+    for (const char *empty : {"", "   "}) {
+        const QImage frame = KeyFrame::render(picture, {720, 576}, Qt::blue, caption, empty);
+        EXPECT_EQ(frame.pixelColor(5, 576 - 41), QColor(Qt::white)) << '"' << empty << '"';
+    }
+
+    auto textPixels = [&](const KeyFrame::Caption &c) {
+        const QImage frame = KeyFrame::render(picture, {720, 576}, Qt::blue, c, "Hallo Welt");
+        QImage cut = frame.copy(0, 576 - 100, 720, 60);
+        int n = 0;
+        for (int y = 0; y < cut.height(); ++y)
+            for (int x = 0; x < cut.width(); ++x)
+                n += cut.pixelColor(x, y).red() > 200 && cut.pixelColor(x, y).blue() < 100;
+        return std::make_pair(n, cut);
+    };
+    const auto [serif, serifImage] = textPixels(caption);
+    KeyFrame::Caption bold = caption;
+    bold.bold = true;
+    EXPECT_GT(textPixels(bold).first, serif * 11 / 10);
+    KeyFrame::Caption sans = caption;
+    sans.fontName = "DejaVu Sans";
+    EXPECT_NE(textPixels(sans).second, serifImage);
 }
 
 TEST(VideoProductionTexts, PercentAndClosingNames)

@@ -54,6 +54,26 @@ TEST(MakeVideoCommand, ProducesTheExampleSlideshow)
     EXPECT_TRUE(QDir(outDir + "/encoder").entryList(QDir::Files).isEmpty());
 }
 
+// The AVI path from the command line: the example through MJPG, without
+// its music.
+TEST(MakeVideoCommand, MakesAnAviThroughAListedCompressor)
+{
+    TempFolder home;
+    const QString outDir = home.file("out");
+    QByteArray out, err;
+    ASSERT_EQ(runMake(home, {"video", "--example", "--format", "DIVX", "--codec", "mjpg", "--resolution", "10",
+                             "--out", outDir},
+                      &out, &err),
+              0)
+        << err.constData();
+    const QString file = QString::fromUtf8(out).trimmed();
+    EXPECT_TRUE(file.endsWith("_MJPG-320x240.avi")) << file.toStdString();
+    const ProbeResult p = probeFile(file);
+    EXPECT_EQ(p.videoTag, "MJPG");
+    EXPECT_TRUE(p.audioCodec.isEmpty());
+    EXPECT_EQ(p.frameRate, "25/1");
+}
+
 TEST(MakeVideoCommand, RefusesBadArgumentsAndMissingSlideshows)
 {
     TempFolder home;
@@ -62,6 +82,8 @@ TEST(MakeVideoCommand, RefusesBadArgumentsAndMissingSlideshows)
     EXPECT_TRUE(err.contains("--format takes one of")) << err.constData();
     EXPECT_EQ(runMake(home, {"video", "--example", "--format", "DVD", "--audio-bitrate", "100"}, &out, &err), 2);
     EXPECT_EQ(runMake(home, {"video", "--format", "DVD"}, &out, &err), 2);
+    EXPECT_EQ(runMake(home, {"video", "--example", "--format", "DIVX", "--codec", "ZZZZ"}, &out, &err), 2);
+    EXPECT_TRUE(err.contains("--codec takes none or one of")) << err.constData();
     EXPECT_EQ(runMake(home, {"video", home.file("nothing-here"), "--format", "DVD"}, &out, &err), 1);
     EXPECT_TRUE(err.contains("no slideshow")) << err.constData();
     EXPECT_TRUE(out.isEmpty());

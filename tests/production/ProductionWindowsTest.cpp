@@ -25,11 +25,14 @@
 #include <QListWidget>
 #include <QMediaPlayer>
 #include <QPlainTextEdit>
+#include <QTableWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -215,8 +218,7 @@ TEST(ProductionWindows, FormatWindowButtonsPresetsAndSettings)
     // The codec list of the AVI path: "no compression", then the
     // four-character codes of the installed encoders that write AVI, without
     // the excluded compressors even though FFmpeg has encoders for them.
-    // The AVI production itself is not built, so its button stays off.
-    EXPECT_FALSE(format.RbHDVideo->isEnabled());
+    EXPECT_TRUE(format.RbHDVideo->isEnabled());
     EXPECT_FALSE(format.CbCodecs->isEnabled());
     EXPECT_FALSE(format.CodecDownloadBtn->isEnabled());
     QStringList listed;
@@ -233,30 +235,86 @@ TEST(ProductionWindows, FormatWindowButtonsPresetsAndSettings)
     EXPECT_TRUE(VideoSelection::aviCodecExcluded("cvid"));
     EXPECT_FALSE(VideoSelection::aviCodecExcluded("XVID"));
 
+    // The AVI button: codec list and buttons on, highest quality, no burning.
+    format.RbHDVideo->click();
+    EXPECT_EQ(format.code(), "DIVX");
+    EXPECT_TRUE(format.CbCodecs->isEnabled());
+    EXPECT_TRUE(format.CodecOptionsBtn->isEnabled());
+    EXPECT_EQ(format.CbCodecQual->currentIndex(), 0);
+    EXPECT_FALSE(format.burn());
+
     // A new showing selects the first codec instead of "no compression".
     format.hide();
     format.CbCodecs->setCurrentIndex(0);
     format.show();
     EXPECT_EQ(format.CbCodecs->currentIndex(), 1);
 
-    // The options: none without a codec; else that encoder's own settings
-    // with their defaults.
-    QString title, settings;
+    // The quality list sets the compressor's quality value.
+    const int qualities[] = {10000, 9000, 8000, 6000, 4000};
+    for (int i = 0; i < 5; ++i) {
+        format.CbCodecQual->setCurrentIndex(i);
+        EXPECT_EQ(format.choice(128).aviQuality, qualities[i]);
+    }
+    format.CbCodecs->setCurrentIndex(int(listed.indexOf("FMP4")));
+    EXPECT_EQ(format.choice(128).aviCodec, "FMP4");
+    format.CbCodecs->setCurrentIndex(0);
+    EXPECT_TRUE(format.choice(128).aviCodec.isEmpty());
+
+    // The options: none without a codec; else the encoder's own settings,
+    // editable, checked by the encoder and kept per encoder.
+    QString title, heading;
+    QStringList names;
+    std::function<void(QTableWidget &)> edit;
     format.execDialog = [&](QDialog &d) {
         title = d.windowTitle();
-        settings = d.findChild<QPlainTextEdit *>("CodecSettings")->toPlainText();
-        return int(QDialog::Accepted);
+        heading = d.findChild<QLabel *>()->text();
+        auto *table = d.findChild<QTableWidget *>("CodecSettings");
+        names.clear();
+        for (int r = 0; r < table->rowCount(); ++r)
+            names << table->item(r, 0)->text();
+        if (edit)
+            edit(*table);
+        d.findChild<QPushButton *>("OkBtn")->click();
+        return d.result();
     };
-    format.CbCodecs->setCurrentIndex(0);
+    auto setValue = [](QTableWidget &t, const QString &name, const QString &value) {
+        for (int r = 0; r < t.rowCount(); ++r)
+            if (t.item(r, 0)->text() == name)
+                t.item(r, 1)->setText(value);
+    };
+    auto valueOf = [](QTableWidget &t, const QString &name) {
+        for (int r = 0; r < t.rowCount(); ++r)
+            if (t.item(r, 0)->text() == name)
+                return t.item(r, 1)->text();
+        return QString();
+    };
     s.dialogs.clear();
     format.showCodecOptions();
     EXPECT_EQ(s.dialogs.texts(), QStringList{"No Codec selected!"});
     EXPECT_TRUE(title.isEmpty());
+
     format.CbCodecs->setCurrentIndex(int(listed.indexOf("FMP4")));
-    format.showCodecOptions();
+    s.dialogs.clear();
+    edit = [&](QTableWidget &t) { setValue(t, "mpeg_quant", "seven"); };
+    format.showCodecOptions();   // a value the encoder refuses keeps the window open
     EXPECT_EQ(title, "FMP4 - mpeg4");
-    EXPECT_TRUE(settings.startsWith("mpeg4 - MPEG-4 part 2\n")) << settings.toStdString();
-    EXPECT_TRUE(settings.contains("data_partitioning: Use data partitioning. (false)")) << settings.toStdString();
+    EXPECT_EQ(heading, "mpeg4 - MPEG-4 part 2");
+    EXPECT_TRUE(names.contains("data_partitioning"));
+    ASSERT_EQ(s.dialogs.texts().size(), 1);
+    EXPECT_TRUE(s.dialogs.texts()[0].startsWith("mpeg_quant: ")) << s.dialogs.texts()[0].toStdString();
+    edit = [&](QTableWidget &t) { setValue(t, "mpeg_quant", "1"); };
+    format.showCodecOptions();
+    QString kept;
+    edit = [&](QTableWidget &t) { kept = valueOf(t, "mpeg_quant"); };
+    format.showCodecOptions();
+    EXPECT_EQ(kept, "1");
+    EXPECT_EQ(IniFile(s.ctx.folders.settingsFolder + "AviCodecs.ini").ReadString("mpeg4", "mpeg_quant"), "1");
+    // Another encoder keeps settings of its own.
+    format.CbCodecs->setCurrentIndex(int(listed.indexOf("MJPG")));
+    edit = [&](QTableWidget &t) { kept = valueOf(t, "mpeg_quant"); };
+    format.showCodecOptions();
+    EXPECT_EQ(title, "MJPG - mjpeg");
+    EXPECT_EQ(kept, "");
 }
 
 // The make wizard: nothing chosen asks for a choice; the video portal option
@@ -412,11 +470,18 @@ TEST(ProductionWindows, CompletionTextsByCode)
     };
     for (const auto &r : rows) {
         SCOPED_TRACE(r.code);
-        VideoSelection::CompletionInput in{r.code, "GERMAN", false, r.portal, r.failed, r.aborted};
+        VideoSelection::CompletionInput in{r.code, "GERMAN", false, r.portal, r.failed, r.aborted, {}};
         const VideoSelection::Completion c = VideoSelection::completion(in, translate);
         EXPECT_EQ(c.mainLabel, r.main);
         EXPECT_EQ(c.guideButton, r.guide);
         EXPECT_EQ(c.uploadButtons, r.upload);
+    }
+    // The sub label names the folder the video is really in.
+    for (const char *code : {"VCD", "MP4", "DVD"}) {
+        VideoSelection::CompletionInput in{code, "GERMAN", false, false, false, false, "/home/anna/Videos/Diashow/"};
+        const QString sub = VideoSelection::completion(in, translate).subLabel;
+        EXPECT_TRUE(sub.contains(" /home/anna/Videos/Diashow")) << sub.toStdString();
+        EXPECT_FALSE(sub.contains("Eigene Dateien")) << sub.toStdString();
     }
 }
 
@@ -595,9 +660,10 @@ TEST(ProductionWindows, CompletionDialogCopiesAndLinks)
 }
 
 // "Abbrechen" asks first and on Yes stops the production and shows the
-// completion dialog with the abort texts; a video CD with the burn box
-// ticked goes to the burner program instead of the completion dialog, and
-// while that program is not installed its start reports so.
+// completion dialog with the abort texts. A video CD with the burn box ticked
+// goes to the burner program; when that program cannot be started the start
+// says so and the user still gets the completion dialog telling where the
+// video is.
 TEST(ProductionWindows, AbortAndBurnerHandOff)
 {
     MakeSetup s(2, 2);
@@ -632,15 +698,234 @@ TEST(ProductionWindows, AbortAndBurnerHandOff)
     ASSERT_TRUE(window.result().completed) << window.result().error.toStdString();
     EXPECT_EQ(s.dialogs.texts(),
               QStringList{"Error starting " + QCoreApplication::applicationDirPath() + "/QVTBurnV"});
-    bool completionShown = false;
-    QTimer::singleShot(0, [&] {
-        if (done.isVisible()) {
-            completionShown = true;
-            done.reject();
-        }
+    QString shownLabel, shownPath;
+    bool guide = false;
+    whenModal([&] {
+        shownLabel = done.MakeLabel->text();
+        shownPath = done.Edit1->text();
+        guide = done.NeroBitBtn->isVisibleTo(&done);
+        done.NextTipBitBtn->click();
     });
     window.SchliessenBtn->click();
-    QApplication::processEvents();
     EXPECT_FALSE(window.isVisible());
-    EXPECT_FALSE(completionShown);
+    EXPECT_EQ(shownLabel, s.ctx.Translate(4607));
+    EXPECT_EQ(shownPath, window.result().outputFile);
+    EXPECT_TRUE(guide);
+}
+
+// The PC target ends in the completion dialog with the player icon and
+// without the burning guide: nothing is burned on that path.
+TEST(ProductionWindows, PcTargetCompletionHasNoBurningGuide)
+{
+    MakeSetup s;
+    QStringList started;
+    s.ctx.runProgram = [&](const QString &program, const QStringList &, const QString &) {
+        started << program;
+        return true;
+    };
+    MakeWizzard &wizard = s.windows->wizard();
+    AnweisungForm &done = s.windows->completionDialog();
+    done.NeroBitBtn->show();   // left over from a video CD before
+    bool guide = true, icon = false;
+    QString mainLabel;
+    whenModal([&] {
+        wizard.PCRadioButton->click();
+        whenModal([&] {
+            guide = done.NeroBitBtn->isVisibleTo(&done);
+            icon = done.IconImage->isVisibleTo(&done);
+            mainLabel = done.MakeLabel->text();
+            done.NextTipBitBtn->click();
+        });
+        wizard.WeiterBtn->click();
+    });
+    EXPECT_TRUE(s.windows->showMakeWizard());
+    EXPECT_EQ(started.size(), 1);
+    EXPECT_EQ(mainLabel, s.ctx.Translate(4602));
+    EXPECT_TRUE(icon);
+    EXPECT_FALSE(guide);
+}
+
+// Both windows list the resolutions from one table, in every language.
+TEST(ProductionWindows, ResolutionLabelsAreTheSameInBothWindows)
+{
+    const struct {
+        const char *word;
+        const char *hd, *pal, *ntsc;
+    } rows[] = {
+        {"GERMAN", "HD 1080p 1920 x 1080 – Beste Auflösung für HD", "SD 720 x 576 - Beste Auflösung für PAL DVD",
+         "SD 704 × 576 - Beste Auflösung für NTSC DVD"},
+        {"ENGLISH", "HD 1080p 1920 x 1080 - best for HD Video", "SD 720 x 576 - best for PAL DVD",
+         "SD 704 × 576 - best for NTSC DVD"},
+        {"SPAIN", "HD 1080p 1920 x 1080 - la mejor para vídeo HD", "SD 720 x 576 - la mejor para DVD PAL",
+         "SD 704 × 576 - la mejor para DVD NTSC"},
+        {"ITALIAN", "HD 1080p 1920 x 1080 - la migliore per video HD", "SD 720 x 576 - la migliore per DVD PAL",
+         "SD 704 × 576 - la migliore per DVD NTSC"},
+        {"FRANCE", "HD 1080p 1920 x 1080 - idéale pour la vidéo HD", "SD 720 x 576 - idéale pour DVD PAL",
+         "SD 704 × 576 - idéale pour DVD NTSC"},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.word);
+        MakeSetup s;
+        s.ctx.languageWord = r.word;
+        s.windows = std::make_unique<MakeWindows>(s.ctx, &s.main);
+        QComboBox *lists[] = {s.windows->videoSelect().CbResolution, s.windows->formatWindow().CbResolution};
+        for (QComboBox *list : lists) {
+            ASSERT_EQ(list->count(), VideoFormats::kResolutionCount);
+            EXPECT_EQ(list->itemText(0), QString::fromUtf8(r.hd));
+            EXPECT_EQ(list->itemText(4), QString::fromUtf8(r.pal));
+            EXPECT_EQ(list->itemText(6), QString::fromUtf8(r.ntsc));
+            EXPECT_EQ(list->itemText(13), "SVCD PAL 576 x 480");
+            for (int i = 0; i < list->count(); ++i)
+                EXPECT_EQ(list->itemText(i), lists[0]->itemText(i)) << i;
+        }
+    }
+}
+
+namespace {
+
+// Runs one action in each of the next modal windows, in turn: each step is
+// armed before the previous one runs, so it fires in whichever window that
+// step leaves open (the one it opened, or the one it returned to).
+void inModals(QList<std::function<void()>> steps)
+{
+    if (steps.isEmpty())
+        return;
+    std::function<void()> first = steps.takeFirst();
+    whenModal([first, steps] {
+        inModals(steps);
+        first();
+    });
+}
+
+} // namespace
+
+// Every way through the wizard, the selection, the expert format window and
+// the production window (forward, back, cancel, Esc, close box) ends with no
+// window left modal: a button of the main window takes a click afterwards.
+TEST(ProductionWindows, EveryPathLeavesTheMainWindowUsable)
+{
+    MakeSetup s(1, 1);
+    s.ctx.folders.videoFolder = s.account.home.file("videos") + "/";
+    s.ctx.folders.encoderFolder = s.ctx.folders.videoFolder + "encoder/";
+    auto *layout = new QVBoxLayout(&s.main);
+    auto *button = new QPushButton("Schritt 1");
+    layout->addWidget(button);
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    s.main.resize(400, 300);
+    s.main.show();
+    QApplication::processEvents();
+
+    MakeWizzard &wizard = s.windows->wizard();
+    UVideoSelect &select = s.windows->videoSelect();
+    DVDWizardForm &format = s.windows->formatWindow();
+    DVDForm &window = s.windows->productionWindow();
+    AnweisungForm &done = s.windows->completionDialog();
+
+    auto click = [](QWidget &w, const char *name) {
+        return [&w, name] { w.findChild<QPushButton *>(name)->click(); };
+    };
+    auto clickButton = [](QPushButton *&b) { return [&b] { b->click(); }; };
+    auto esc = [](QWidget &w) { return [&w] { QTest::keyClick(&w, Qt::Key_Escape); }; };
+    auto closeBox = [](QWidget &w) { return [&w] { w.close(); }; };
+    auto dvd = [&] {
+        wizard.DVDRadioButton->click();
+        wizard.WeiterBtn->click();
+    };
+    auto buttonOf = [](QWidget &window, const QString &text) {
+        return [&window, text] {
+            for (QPushButton *b : window.findChildren<QPushButton *>())
+                if (b->text() == text) {
+                    b->click();
+                    return;
+                }
+            ADD_FAILURE() << "no button " << text.toStdString();
+        };
+    };
+    auto selectButton = [&](const QString &text) { return buttonOf(select, text); };
+    const auto formatCancel = buttonOf(format, s.ctx.Translate(6002));
+    const QString back = "zurück";
+    const QString cancel = s.ctx.Translate(6002);
+
+    enum class Then { Nothing, Production, AbortProduction };
+    struct Path {
+        const char *name;
+        QList<std::function<void()>> steps;
+        Then then;
+        std::function<void()> completion;   // in the completion dialog
+    };
+    const Path paths[] = {
+        {"wizard cancel", {clickButton(wizard.AbbrechenBtn)}, Then::Nothing, {}},
+        {"wizard Esc", {esc(wizard)}, Then::Nothing, {}},
+        {"wizard close box", {closeBox(wizard)}, Then::Nothing, {}},
+        {"nothing chosen, then cancel", {[&] {
+             wizard.WeiterBtn->click();
+             wizard.AbbrechenBtn->click();
+         }},
+         Then::Nothing, {}},
+        {"selection back", {dvd, selectButton(back), clickButton(wizard.AbbrechenBtn)}, Then::Nothing, {}},
+        {"selection cancel", {dvd, selectButton(cancel), esc(wizard)}, Then::Nothing, {}},
+        {"selection Esc", {dvd, esc(select), closeBox(wizard)}, Then::Nothing, {}},
+        {"selection close box", {dvd, closeBox(select), clickButton(wizard.AbbrechenBtn)}, Then::Nothing, {}},
+        {"expert cancel, then back", {dvd, click(select, "ExpertBtn"), formatCancel, selectButton(back),
+                                      clickButton(wizard.AbbrechenBtn)},
+         Then::Nothing, {}},
+        {"expert Esc", {dvd, click(select, "ExpertBtn"), esc(format), selectButton(cancel), esc(wizard)},
+         Then::Nothing, {}},
+        {"expert close box", {dvd, click(select, "ExpertBtn"), closeBox(format), closeBox(select), closeBox(wizard)},
+         Then::Nothing, {}},
+        // The way the window stopped taking input: the expert window
+        // cancelled, then the selection's "Weiter" into a production.
+        {"expert cancel, then forward", {dvd, click(select, "ExpertBtn"), formatCancel, click(select, "WeiterBtn")},
+         Then::Production, clickButton(done.NextTipBitBtn)},
+        {"expert forward", {dvd, click(select, "ExpertBtn"), clickButton(format.WeiterBtn)}, Then::Production,
+         esc(done)},
+        {"selection forward", {dvd, click(select, "WeiterBtn")}, Then::Production, closeBox(done)},
+        {"production aborted", {dvd, click(select, "WeiterBtn")}, Then::AbortProduction,
+         clickButton(done.NextTipBitBtn)},
+    };
+    for (const Path &path : paths) {
+        SCOPED_TRACE(path.name);
+        inModals(path.steps);
+        const bool started = s.windows->showMakeWizard();
+        EXPECT_EQ(started, path.then != Then::Nothing);
+        if (path.then == Then::AbortProduction) {
+            ASSERT_TRUE(window.isRunning());
+            s.dialogs.answer(true);
+            whenModal(path.completion);
+            window.AbbrechenBtn->click();
+            ASSERT_TRUE(waitFor([&] { return window.finished(); }));
+            EXPECT_TRUE(window.result().aborted);
+        } else if (path.then == Then::Production) {
+            ASSERT_TRUE(waitFor([&] { return window.finished(); }));
+            EXPECT_TRUE(window.result().completed) << window.result().error.toStdString();
+            whenModal(path.completion);
+            window.SchliessenBtn->click();
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr)
+            << QApplication::activeModalWidget()->objectName().toStdString();
+        for (QWidget *w : std::initializer_list<QWidget *>{&wizard, &select, &format, &window, &done})
+            EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+        const int before = clicks;
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(clicks, before + 1);
+    }
+    EXPECT_TRUE(s.dialogs.unexpected().isEmpty()) << s.dialogs.unexpected().join(" | ").toStdString();
+}
+
+// The video takes the caption font of step 3 as the slideshow saved it:
+// family and bold.
+TEST(ProductionWindows, VideoTakesTheCaptionFontOfTheSlideshow)
+{
+    MakeSetup s;
+    IniFile options(s.ctx.projectFolder + "Options.ini");
+    options.WriteString("Slideshow", "FontText", "Liberation Serif");
+    options.WriteString("Slideshow", "Bold", "1");
+    ASSERT_TRUE(options.UpdateFile());
+    Slideshow show;
+    ASSERT_TRUE(loadSlideshowForVideo(s.ctx.projectFolder, s.ctx, s.dialogs, show));
+    const VideoJob job = videoJobFromSlideshow(show, s.ctx, VideoFormatChoice{});
+    EXPECT_EQ(job.fontName, "Liberation Serif");
+    EXPECT_TRUE(job.bold);
 }

@@ -153,9 +153,12 @@ TEST(VideoProduction, PictureThatDoesNotDecode)
     ASSERT_TRUE(r.completed) << r.error.toStdString();
     EXPECT_EQ(probeFile(r.outputFile).videoFrames, 25 + 20 + 50 + 20 + 50);
     const QStringList errors = TextFile::readLines(job.errorLogFile);
-    ASSERT_EQ(errors.size(), 1);
+    ASSERT_EQ(errors.size(), 2);
     EXPECT_TRUE(errors[0].endsWith("LoadFileException(DVDForm.ConvertPicture): " + job.encoderFolder + "Temp.jpg"))
         << errors[0].toStdString();
+    // The next line and the result name the picture that became an empty slide.
+    EXPECT_TRUE(errors[1].endsWith(fx.project() + "bad.jpg: not a picture")) << errors[1].toStdString();
+    EXPECT_EQ(r.skippedPictures, QStringList{"bad.jpg (not a picture)"});
 }
 
 // Failures end the production with the engine's messages; the work files

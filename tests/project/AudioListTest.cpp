@@ -4,6 +4,7 @@
 #include "project/AudioList.h"
 #include "project/ShowAccounting.h"
 #include "project/Slideshow.h"
+#include "util/Cp1252.h"
 #include "util/ScriptedDialogs.h"
 
 #include <QDir>
@@ -150,4 +151,43 @@ TEST(AudioList, LimitOf300Titles)
     QString audioPath;
     EXPECT_FALSE(AudioList::AddAudioFiles(show, {QStringLiteral("x.mp3")}, context(dialogs), audioPath));
     EXPECT_EQ(dialogs.lastText(), QStringLiteral("You have reached the maximum of 300 Audio Files, sorry!"));
+}
+
+// Titles whose names code page 1252 cannot hold get representable copy
+// names, as pictures do: Audio.ini names the copies as they are, so
+// reopening keeps them. Two such names that come out alike stay two titles.
+TEST(AudioList, NamesOutsideCodePage1252SurviveReopening)
+{
+    if (!haveProgram(QStringLiteral("ffmpeg")))
+        GTEST_SKIP() << "ffmpeg missing";
+    TempFolder src;
+    TempFolder project;
+    Slideshow show;
+    show.folder = project.path();
+    const QString first = makeTone(src, QStringLiteral("Чайковский.mp3"), 44100, 2, 2.0);
+    const QString second = makeTone(src, QStringLiteral("Рахманинов.mp3"), 44100, 2, 3.0);
+    ScriptedDialogs dialogs;
+    const AudioListContext ctx = context(dialogs);
+    QString audioPath;
+    ASSERT_TRUE(AudioList::AddAudioFiles(show, {first, second}, ctx, audioPath));
+    ASSERT_EQ(show.audio.size(), 2u);
+
+    const QStringList listed = AudioIni::read(project.file(QStringLiteral("Audio.ini")));
+    ASSERT_EQ(listed.size(), 2);
+    EXPECT_NE(listed[0], listed[1]);
+    for (const QString &name : listed) {
+        EXPECT_TRUE(Cp1252::canEncode(name)) << name.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(project.file(name))) << name.toStdString();
+    }
+
+    // Reopening: both copies are listed and still there.
+    Slideshow reopened;
+    reopened.folder = project.path();
+    AudioList::LoadAudioList(reopened, ctx);
+    ASSERT_EQ(reopened.audio.size(), 2u);
+    EXPECT_EQ(reopened.audio[0].duration, 2);
+    EXPECT_EQ(reopened.audio[1].duration, 3);
+    for (const QString &name : listed)
+        EXPECT_TRUE(QFileInfo::exists(project.file(name))) << name.toStdString();
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
 }

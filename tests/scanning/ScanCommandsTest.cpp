@@ -119,8 +119,11 @@ TEST(ScanCommands, NoScannerSaysSo)
     SaneTestBackend::configureNoScanner();
     Window w;
     w.form->EinlesenStarten1->trigger();
+    // Choosing a driver offers the network search; nothing there either.
+    w.dialogs.answer(QString("Scanner im Netzwerk suchen ..."));
     w.form->TreiberAuswaehlen1->trigger();
-    EXPECT_EQ(w.dialogs.texts(), QStringList({w.ctx.Translate(7170), w.ctx.Translate(7170)}));
+    EXPECT_EQ(w.dialogs.texts(), QStringList({w.ctx.Translate(7170), w.ctx.Translate(7171), w.ctx.Translate(7170)}));
+    EXPECT_TRUE(w.dialogs.unexpected().isEmpty()) << w.dialogs.unexpected().join(' ').toStdString();
     EXPECT_TRUE(w.life().show().pictures.empty());
     EXPECT_TRUE(w.savedDevice().isEmpty());
 }

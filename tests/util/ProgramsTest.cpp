@@ -7,6 +7,7 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
@@ -155,3 +156,47 @@ TEST(Programs, SystemQuestions)
 }
 
 #include "ProgramsTest.moc"
+
+// Opening a folder or page tells the user when the desktop has no program
+// for it: when there is no opener at all, and when the opener runs but
+// finds nothing (it says so only on stderr and by its exit code).
+TEST(OpenOrSay, TellsWhenNoProgramOpensTheTarget)
+{
+    testsupport::TempFolder bin;
+    const QByteArray oldPath = qgetenv("PATH");
+    auto opener = [&](int exitCode) {
+        const QString script = bin.file("xdg-open");
+        QFile f(script);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QStringLiteral("#!/bin/sh\necho \"$1\" >> \"%1\"\nexit %2\n").arg(bin.file("opened.txt")).arg(exitCode).toUtf8());
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    qputenv("PATH", QFile::encodeName(bin.path()));
+    const struct {
+        int exitCode;   // of the desktop's opener
+        bool browser;
+        bool said;
+    } cases[] = {{3, false, true}, {4, true, true}, {0, false, false}, {0, true, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.exitCode);
+        opener(c.exitCode);
+        ScriptedDialogs dialogs;
+        OpenOrSay(bin.path(), c.browser, dialogs, "GERMAN");
+        // The opener's answer comes within its watch of a few seconds.
+        (void)QTest::qWaitFor([&] { return !dialogs.texts().isEmpty(); }, c.said ? 10000 : 1500);
+        if (c.said) {
+            EXPECT_EQ(dialogs.texts(), QStringList{NoOpenerText("GERMAN", bin.path())});
+        } else {
+            EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
+        }
+    }
+    EXPECT_TRUE(QFileInfo(bin.file("opened.txt")).size() > 0);
+    // No opener at all: said at once.
+    QFile::remove(bin.file("xdg-open"));
+    ScriptedDialogs none;
+    OpenOrSay(bin.path(), false, none, "ENGLISH");
+    EXPECT_EQ(none.texts(), QStringList{NoOpenerText("ENGLISH", bin.path())});
+    qputenv("PATH", oldPath);
+    EXPECT_EQ(NoOpenerText("ENGLISH", "/x"), "No program was found to open this:\n/x");
+}
