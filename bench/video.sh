@@ -44,7 +44,7 @@ per=$(python3 -c "print($frames / 12 / 25)")
 : >"$list"
 for f in "$data"/scaled/p*.jpg; do printf "file '%s'\nduration %s\n" "$f" "$per" >>"$list"; done
 b=$(timed ffmpeg -v error -y -f concat -safe 0 -i "$list" -i "$data/music.mp3" -frames:v "$frames" \
-  -target pal-dvd -c:a mp2 "$data/floor.mpg")
+  -target pal-dvd -c:a mp2 -b:a 128k "$data/floor.mpg")
 echo "(b) ffmpeg -target pal-dvd from scaled stills, $frames frames: $b"
 b=${b%% s wall*}
 
