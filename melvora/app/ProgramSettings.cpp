@@ -52,6 +52,16 @@ void ProgramSettings::read(const IniFile &ini)
     updateLocation = ini.ReadString(S, QStringLiteral("UpdateLocation"), DefaultUpdateLocation);
     updatePublicKey = ini.ReadString(S, QStringLiteral("UpdatePublicKey"), DefaultUpdatePublicKey);
     updateCAFile = ini.ReadString(S, QStringLiteral("UpdateCAFile"));
+    screensaverFolders = DefaultScreensaverFolders();
+    const QString folders = ini.ReadString(S, QStringLiteral("ScreensaverFolders")).trimmed();
+    if (!folders.isEmpty())
+        screensaverFolders = folders.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+}
+
+QStringList ProgramSettings::DefaultScreensaverFolders()
+{
+    // Debian's xscreensaver looks for its programs in the first.
+    return {QStringLiteral("/usr/libexec/xscreensaver"), QStringLiteral("/usr/local/bin")};
 }
 
 void ProgramSettings::write(IniFile &ini) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class IniFile;
 
@@ -37,6 +38,12 @@ struct ProgramSettings {
     QString updateLocation = DefaultUpdateLocation;     // UpdateLocation: https:// address of a folder
     QString updatePublicKey = DefaultUpdatePublicKey;   // UpdatePublicKey: base64 Ed25519 key the descriptions are signed with
     QString updateCAFile;                               // UpdateCAFile: extra trusted CA certificates (PEM)
+
+    // Where the screensaver export puts the screensaver program, each folder
+    // in turn (ScreensaverFolders, folders separated by ':'). Read when
+    // present, never written, like the update keys.
+    QStringList screensaverFolders = DefaultScreensaverFolders();
+    static QStringList DefaultScreensaverFolders();
 
     static inline const QString DefaultUpdateLocation = QStringLiteral("https://update.quvatek-hq.de/slideshow/");
     static inline const QString DefaultUpdatePublicKey = QStringLiteral("PeLpT5epNppbOulsMJa0wVYTiKDwnC/ErUfRNqPsCsQ=");
