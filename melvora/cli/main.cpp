@@ -5,6 +5,7 @@
 #include "app/ProcessSetup.h"
 #include "audio/AudioInfoCommand.h"
 #include "gallery/GalleryCommand.h"
+#include "print/PrintCommands.h"
 #include "production/MakeVideoCommand.h"
 #include "project/BackupCommands.h"
 #include "project/StoreCommands.h"
@@ -58,6 +59,24 @@ constexpr MakeCommand kCommands[] = {
      "and unpacked completely before anything is replaced; the replaced slideshows go to the trash. Asks first "
      "unless --yes is given.",
      BackupCommands::restore},
+    {"print",
+     "print SLIDESHOW_FOLDER --layout LAYOUT --pdf FILE [--center] [--no-names] [--no-texts] [--no-footer] "
+     "[--title TEXT] [--shadow] [--background PICTURE]",
+     "Print the slideshow's pictures into a PDF as the print studio lays them out. LAYOUT is 9x13, 10x15, 13x18, "
+     "custom:CM (picture width in cm, at most 19), a4 or a5 (one upright picture per page), thumbnails, "
+     "card-9x13, card-10x15, card-13x18 (photo cards) or album (--title, --shadow and --background apply).",
+     PrintCommands::print},
+    {"calendar",
+     "calendar SLIDESHOW_FOLDER --pdf FILE [--year YEAR] [--layout 1-30] [--language WORD] [--month-files DIR]",
+     "Make a wall calendar of the slideshow's first twelve pictures (January first) as a PDF, one month per "
+     "page, in calendar layout 1-30 (1-9 vertical, 10-18 vertical with a month grid, 19-30 horizontal). "
+     "--month-files also writes the twelve month files KAL_01.txt ... into DIR.",
+     PrintCommands::calendar},
+    {"poster", "poster PICTURE --pdf FILE [--size 27-600] [--tiles DIR]",
+     "Cut a picture into poster tiles, one A4 page each, as the poster print does at slider value --size "
+     "(286 unless given; larger values give a larger poster). Prints the poster's size and page count to "
+     "stderr; --tiles keeps the tile pictures in DIR.",
+     PrintCommands::poster},
     {nullptr, nullptr, nullptr, nullptr},
 };
 
