@@ -19,7 +19,7 @@ echo "== complete backup ($count pictures of about 2 MB)"
 mkdir -p "$data/originals" "$settings" "$out"
 if [ ! -f "$data/originals/p20.jpg" ]; then
   for i in $(seq 1 20); do
-    ffmpeg -v error -y -f lavfi -i "testsrc2=size=3000x2000:rate=1,noise=alls=$((i + 20)):allf=t" \
+    ffmpeg -v error -y -f lavfi -i "testsrc2=size=2200x1500:rate=1,noise=alls=$((i + 20)):allf=t" \
       -frames:v 1 -q:v 2 "$data/originals/p$(printf %02d "$i").jpg"
   done
   ffmpeg -v error -y -f lavfi -i "sine=frequency=330:duration=120" -c:a libmp3lame -b:a 192k "$data/originals/music.mp3"

@@ -9,9 +9,11 @@
 #include "util/QVT_Programs.h"
 #include "util/UserDialogs.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QProcess>
 
 namespace {
@@ -27,6 +29,16 @@ void readHexColor(const QString &text, int *color)
 }
 
 } // namespace
+
+StartupInput CommandLineStartupInput()
+{
+    StartupInput input;
+    const QString edition = qEnvironmentVariable("MELVORA_EDITION", QStringLiteral("Melvora"));
+    input.binaryFolder = QCoreApplication::applicationDirPath();
+    input.programFile = input.binaryFolder + u'/' + edition;
+    input.localeName = QLocale::system().name();
+    return input;
+}
 
 GradientColors ReadColorsIni(const QString &path)
 {

@@ -35,6 +35,11 @@ struct StartupInput {
     QStringList arguments;    // command line without the program
 };
 
+// Start-up of a command-line tool run from the build or install folder:
+// the edition is MELVORA_EDITION ("Melvora" when unset), the language that
+// of the system locale.
+StartupInput CommandLineStartupInput();
+
 // The one application-wide object: edition, language, folders, texts,
 // settings, the error log and the dialog layer. Made once in main() and
 // handed to every window; nothing else in the program is global.

@@ -4,6 +4,7 @@
 #include "MakeCommand.h"
 #include "app/ProcessSetup.h"
 #include "audio/AudioInfoCommand.h"
+#include "gallery/GalleryCommand.h"
 #include "production/MakeVideoCommand.h"
 #include "project/BackupCommands.h"
 #include "project/StoreCommands.h"
@@ -35,6 +36,12 @@ constexpr MakeCommand kCommands[] = {
      "looked up in the slideshow root; --example takes the example slideshow. Progress goes to stderr, the "
      "video's path to stdout.",
      MakeVideoCommand::run},
+    {"gallery", "gallery SLIDESHOW_FOLDER [--out DIR]",
+     "Build the slideshow's web gallery (index, one page per picture, fade slideshow page) as the gallery window "
+     "does, with the slideshow's gallery settings. --out builds into DIR (its files are replaced, its subfolders "
+     "kept) and leaves the settings as they are; without it the settings' output folder is used. Pictures that "
+     "cannot be read are left out with a message on stderr. Prints the path of gallery.html.",
+     GalleryCommand::run},
     {"update-check",
      "update-check [--edition Melvora|Lumetra] [--version TEXT] [--location URL] [--ca FILE] [--public-key BASE64]",
      "Ask the update location whether a newer version is offered; prints the installed and the offered version. "

@@ -116,12 +116,7 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
     ScriptedDialogs dialogs;
     AppContext app;
     app.dialogs = &dialogs;
-    StartupInput input;
-    const QString edition = qEnvironmentVariable("MELVORA_EDITION", QStringLiteral("Melvora"));
-    input.binaryFolder = QCoreApplication::applicationDirPath();
-    input.programFile = input.binaryFolder + u'/' + edition;
-    input.localeName = QLocale::system().name();
-    app.startUp(input);
+    app.startUp(CommandLineStartupInput());
 
     // A bare name is a slideshow of the slideshow root.
     QString folder = o.folder;

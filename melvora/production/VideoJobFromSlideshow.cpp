@@ -51,7 +51,7 @@ VideoJob videoJobFromSlideshow(const Slideshow &show, const AppContext &app, con
     return job;
 }
 
-bool loadSlideshowForVideo(const QString &folder, AppContext &app, UserDialogs &dialogs, Slideshow &show)
+bool loadSlideshowFolder(const QString &folder, AppContext &app, UserDialogs &dialogs, Slideshow &show)
 {
     StoreContext context;
     context.slideshowRoot = QFileInfo(folder).absolutePath() + u'/';
@@ -61,7 +61,12 @@ bool loadSlideshowForVideo(const QString &folder, AppContext &app, UserDialogs &
     context.errorLog = &app.errorLog;
     context.translate = [&app](int n) { return app.Translate(n); };
     ProjectStore store(show, context);
-    return store.LoadSlideshow(folder) && !show.pictures.empty();
+    return store.LoadSlideshow(folder);
+}
+
+bool loadSlideshowForVideo(const QString &folder, AppContext &app, UserDialogs &dialogs, Slideshow &show)
+{
+    return loadSlideshowFolder(folder, app, dialogs, show) && !show.pictures.empty();
 }
 
 QList<int> pictureSecondsOf(const Slideshow &show)

@@ -25,6 +25,8 @@ QColor colourOfNumber(int number);
 
 // Loads the slideshow of a folder for a production, as the program's store
 // reads it; false when it cannot be read or has no pictures.
+// Loads the slideshow of a folder as the program does (pictures may be none).
+bool loadSlideshowFolder(const QString &folder, AppContext &app, UserDialogs &dialogs, Slideshow &show);
 bool loadSlideshowForVideo(const QString &folder, AppContext &app, UserDialogs &dialogs, Slideshow &show);
 
 // Every picture's time in seconds, for the disk-space estimate.

@@ -144,8 +144,12 @@ TEST(BackupWindow, AnsweringNoOrCancellingChangesNothing)
     w.form->ProgrammKomplettsicherung1->trigger();
     EXPECT_EQ(snapshot(w.ctx.folders.slideshowRoot), before);
 
-    // Backup cancelled while it runs: no file and no message.
+    // Backup cancelled while it runs: no file and no message. The slideshow
+    // is large enough that the backup is still running when the click comes.
     addRealSlideshow(w.ctx.folders.slideshowRoot, "Diashow_0002", "Gross");
+    for (int i = 0; i < 40; ++i)
+        testsupport::writeFile(w.ctx.folders.slideshowRoot + QString("Diashow_0002/Gross%1.jpg").arg(i),
+                               QByteArray(2 << 20, char(i)));
     w.dialogs.clear();
     w.dialogs.answer(w.account.home.path() + "/out/Abbruch.zip");
     QDir().mkpath(w.account.home.path() + "/out");
