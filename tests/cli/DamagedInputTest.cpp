@@ -88,7 +88,8 @@ Outcome runMake(const QString &home, const QStringList &args)
     env.insert("XDG_CACHE_HOME", home + "/.cache");
     env.insert("LANG", "de_DE.UTF-8");
     p.setProcessEnvironment(env);
-    p.start(testsupport::binDir() + "/melvora-make", args);
+    // MELVORA_MAKE names another build of it, e.g. one with the sanitizers.
+    p.start(qEnvironmentVariable("MELVORA_MAKE", testsupport::binDir() + "/melvora-make"), args);
     Outcome o;
     if (!p.waitForFinished(240000)) {
         p.kill();
