@@ -1,4 +1,5 @@
 #include "../app/AppFixture.h"
+#include "WhenVisible.h"
 
 #include "app/InstallTemplates.h"
 #include "core/BurnUnit.h"
@@ -67,22 +68,6 @@ struct PackageSetup {
     QString root() const { return ctx.folders.slideshowRoot; }
     QString package() const { return ctx.folders.cdromFolder; }
 };
-
-// Polls until a window is shown, then acts on it (modal loops of other
-// windows and the wait for a started program run in between).
-void whenVisible(QWidget *w, std::function<void()> action)
-{
-    auto *timer = new QTimer(qApp);
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, qApp, [timer, w, action] {
-        if (!w->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        action();
-    });
-    timer->start();
-}
 
 } // namespace
 
