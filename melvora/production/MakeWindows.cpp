@@ -8,6 +8,7 @@
 #include "FVideoPreview.h"
 #include "MakeWizzard.h"
 #include "PcSlideshow.h"
+#include "ScreensaverExportJob.h"
 #include "UVideoSelect.h"
 #include "app/AppContext.h"
 #include "gallery/GallerySettings.h"
@@ -23,6 +24,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -68,6 +70,10 @@ MakeWindows::MakeWindows(AppContext &ctx, QWidget *mainWindow)
         if (goToPage)
             goToPage(0);
     };
+    showScreensaverSettings = [] {
+        if (const QString program = ScreensaverExportJob::SettingsProgram(); !program.isEmpty())
+            QProcess::startDetached(program, {});
+    };
     m_ctx.productionRunning = [this] { return m_production->isVisible() && m_production->isRunning(); };
     // The main window has asked its own stop question already.
     m_ctx.stopProduction = [this] { m_production->stopProduction(); };
@@ -109,6 +115,8 @@ bool MakeWindows::showMakeWizard()
     }
     if (ok && m_wizard->CDROMRadioButton->isChecked() && !m_production->isVisible())
         return makeCdRom();
+    if (ok && m_wizard->ScreenSaverRadioButton->isChecked() && !m_production->isVisible())
+        return ScreensaverExport();
     return ok;
 }
 
@@ -131,18 +139,26 @@ MakeWindows::CdRomOutcome MakeWindows::BuildCdRomPackage(bool burn)
     return r;
 }
 
+// What every packaging target does first: the completion dialog without
+// the upload buttons and the player icon, the settings and the open
+// slideshow saved.
+void MakeWindows::beginTarget()
+{
+    m_completion->setUploadButtonsVisible(false);
+    m_completion->IconImage->hide();
+    m_completion->IconLabel->hide();
+    m_ctx.SaveProgramSettings();
+    if (m_ctx.saveOpenSlideshow)
+        m_ctx.saveOpenSlideshow();
+}
+
 // The make wizard's CD-ROM target: the burn question, the package, the
 // power action, then the completion dialog on the package folder, unless
 // the package went to the burner.
 bool MakeWindows::makeCdRom()
 {
     AnweisungForm &d = *m_completion;
-    d.setUploadButtonsVisible(false);
-    d.IconImage->hide();
-    d.IconLabel->hide();
-    m_ctx.SaveProgramSettings();
-    if (m_ctx.saveOpenSlideshow)
-        m_ctx.saveOpenSlideshow();
+    beginTarget();
     if (m_burnWizard->exec() != QDialog::Accepted) {
         if (goToPage)
             goToPage(0);
@@ -175,6 +191,38 @@ bool MakeWindows::makeCdRom()
     d.BtnShowFolder->show();
     d.exec();
     d.cdRomFolderMode = false;
+    return true;
+}
+
+bool MakeWindows::ScreensaverExport()
+{
+    AnweisungForm &d = *m_completion;
+    beginTarget();
+    if (!exportForm)
+        return true;
+    // Only one entry can be highlighted; ticks stay free.
+    exportForm->setMultiSelect(false);
+    const QStringList chosen = exportForm->chooseSlideshows(TExportForm::kScreensaverInstruction);
+    exportForm->setMultiSelect(true);
+    // Cancelled: back to step 4, which asks again what to make.
+    if (chosen.isEmpty())
+        return showMakeWizard();
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ScreensaverExportJob job(m_ctx);
+    const ScreensaverExportJob::Result r = job.run(chosen);
+    // The dialog below waits for the user; it gets the normal cursor.
+    QApplication::restoreOverrideCursor();
+
+    d.cdRomFolderMode = false;
+    d.setTexts(r.mainText, r.subText);
+    d.NeroBitBtn->hide();
+    d.BtnShowFolder->hide();
+    d.btncopyLink->hide();
+    d.Edit1->hide();
+    d.exec();
+    if (showScreensaverSettings)
+        showScreensaverSettings();
     return true;
 }
 

@@ -40,10 +40,6 @@ MakeWizzard::MakeWizzard(AppContext &ctx, QWidget *parent)
     radio(RbPortable, "RbPortable", {});
     radio(rbOpenFolder, "rbOpenFolder", {});
 
-    // The screensaver target is built elsewhere; until it is, its option
-    // cannot be chosen.
-    ScreenSaverRadioButton->setEnabled(false);
-
     // Picture beside every option; a click selects the option.
     auto *grid = new QGridLayout;
     const QList<QRadioButton *> order = {PCRadioButton, CDROMRadioButton, DVDRadioButton, HTMLRadioButton,

@@ -1,5 +1,6 @@
 #include "../app/AppFixture.h"
 #include "../player/PlayerFixture.h"
+#include "WhenVisible.h"
 
 #include "app/InstallTemplates.h"
 #include "core/BurnUnit.h"
@@ -68,22 +69,6 @@ struct PackageSetup {
     QString root() const { return ctx.folders.slideshowRoot; }
     QString package() const { return ctx.folders.cdromFolder; }
 };
-
-// Polls until a window is shown, then acts on it (modal loops of other
-// windows and the wait for a started program run in between).
-void whenVisible(QWidget *w, std::function<void()> action)
-{
-    auto *timer = new QTimer(qApp);
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, qApp, [timer, w, action] {
-        if (!w->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        action();
-    });
-    timer->start();
-}
 
 // Burns a folder as the burner's data disc into an image file.
 void burnToImage(const QString &folder, const QString &image)

@@ -318,8 +318,7 @@ TEST(ProductionWindows, FormatWindowButtonsPresetsAndSettings)
 }
 
 // The make wizard: nothing chosen asks for a choice; the video portal option
-// opens the selection window on its Internet page and ends in a production;
-// targets that are not built cannot be chosen.
+// opens the selection window on its Internet page and ends in a production.
 TEST(ProductionWindows, WizardLeadsToTheSelectionWindow)
 {
     MakeSetup s;
@@ -331,7 +330,7 @@ TEST(ProductionWindows, WizardLeadsToTheSelectionWindow)
         return true;
     };
     EXPECT_TRUE(wizard.CDROMRadioButton->isEnabled());
-    EXPECT_FALSE(wizard.ScreenSaverRadioButton->isEnabled());
+    EXPECT_TRUE(wizard.ScreenSaverRadioButton->isEnabled());
     EXPECT_TRUE(wizard.HTMLRadioButton->isEnabled());
     EXPECT_EQ(wizard.RbPortable->text(), "Melvora für portables Gerät erstellen");
 
