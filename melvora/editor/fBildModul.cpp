@@ -1,5 +1,6 @@
 #include "fBildModul.h"
 
+#include "EditorTools.h"
 #include "PictureView.h"
 #include "fLeadEffects.h"
 #include "fZelEffects.h"
@@ -132,6 +133,7 @@ TBildModulForm::TBildModulForm(AppContext &ctx, QWidget *parent)
     buildCentre();
     buildSidePanels();
     hookOwnTools();
+    EditorTools::Install(*this);
     setPictureCommandsEnabled(false);
     Hilfe1->menuAction()->setVisible(false);
     FarbenDesProgramms1->setVisible(false);
@@ -160,7 +162,6 @@ void TBildModulForm::buildMenus()
     QMenuBar *bar = menuBar();
     Datei1 = bar->addMenu(T(22037));
     NeuesBild1 = Datei1->addAction(T(kNewPicture));
-    NeuesBild1->setEnabled(false);   // needs the size dialog of the geometry tools
     BildOeffnen1 = Datei1->addAction(T(kOpenPicture), this, [this] {
         const QString file = m_ctx.dialogs->openFile(T(kOpenPicture), rememberedFolder(QStringLiteral("oldonepic.ini")),
                                                      QString::fromLatin1(kOpenFilter));
