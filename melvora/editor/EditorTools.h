@@ -1,6 +1,11 @@
 #pragma once
 
+#include "Batch.h"
+
 #include <QString>
+
+#include <functional>
+#include <vector>
 
 class TBildModulForm;
 class TRotateForm;
@@ -30,5 +35,25 @@ int newPicture(TBildModulForm &editor);
 // Adds a working copy already in temp/ to the list (thumbnail, line) and
 // selects it; -1 on failure.
 int addToList(TBildModulForm &editor, const QString &workingName);
+
+// Runs a batch on the workers while the window shows its progress (with
+// Cancel) and stays responsive.
+Batch::Result runWithProgress(TBildModulForm &editor, const std::vector<Batch::Item> &items,
+                              const Batch::Operation &operation, const QString &title,
+                              const std::function<void(int index, const QImage &written)> &written = {});
+// The end of a batch: a stop, a cancel or the pictures that could not be
+// read, as one message; nothing when all went well.
+void reportBatch(TBildModulForm &editor, const Batch::Result &result);
+
+// "Stapelverarbeitung": the choice, the operation's own dialog, the run
+// over every picture of the list. False when nothing ran.
+bool runBatch(TBildModulForm &editor);
+// Runs one batch operation over the list's working copies (the picture at
+// skip, when given, is left out: it already got it) and refreshes the
+// thumbnails; the size writes JPEG, the others lossless BMP like every edit.
+Batch::Result batchOverList(TBildModulForm &editor, const Batch::Operation &operation, int skip = -1);
+// "Bildformat konvertieren": the conversion dialog; on success the editor
+// shows the "convert" folder as its series.
+bool convertPictures(TBildModulForm &editor);
 
 } // namespace EditorTools

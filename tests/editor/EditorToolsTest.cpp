@@ -5,6 +5,8 @@
 #include "editor/Geometry.h"
 #include "editor/PictureFiles.h"
 #include "editor/fBildModul.h"
+#include "editor/fKonvertModul.h"
+#include "editor/fStapel.h"
 #include "editor/fRotate.h"
 #include "editor/fSize.h"
 
@@ -42,6 +44,18 @@ struct Tools : MainWindowFixture {
         TBildModulForm &e = editor();
         EXPECT_TRUE(e.openPicture(path));
         e.currentPicture();
+        return e;
+    }
+    // The editor on the picture folder, with a TIFF picture beside the JPEGs.
+    TBildModulForm &openSeries(const QString &tifName, QSize tifSize)
+    {
+        QImage tif(tifSize, QImage::Format_RGB32);
+        tif.fill(Qt::darkGreen);
+        EXPECT_TRUE(tif.save(pictures.file(tifName), "TIFF"));
+        form->openEditorWindow();
+        TBildModulForm &e = editor();
+        EXPECT_TRUE(e.openFolder(pictures.path()));
+        e.waitForFolder();
         return e;
     }
     // Runs act on the next modal dialog of type D once it shows.
@@ -162,6 +176,124 @@ TEST(GeometryTools, NewPictureInAFixedFormatAndColour)
     EXPECT_NEAR(qRed(p.pixel(10, 10)), 255, 2);
     EXPECT_NEAR(qBlue(p.pixel(10, 10)), 0, 2);
     EXPECT_TRUE(e.toolButton("BildRechtsBtn")->isEnabled());
+}
+
+TEST(BatchTools, BatchSizeAndShadowOverTheWholeList)
+{
+    Tools w;
+    w.picture("a_quer.jpg", 900, 600);
+    w.picture("b_hoch.jpg", 600, 900);
+    TBildModulForm &e = w.openSeries("c_scan.tif", {450, 300});
+    ASSERT_EQ(e.document().count(), 3);
+    const QString thumbBefore = e.document().items()[1].thumbnail;
+
+    w.onDialog<TStapelForm>([&](TStapelForm &d) {
+        d.NextBtn->click();   // no choice yet
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(w.dialogs.lastText(), "Bitte zuerst eine Auswahl treffen!");
+        d.Options[TStapelForm::Resize]->setChecked(true);
+        w.onDialog<TBatchResizeForm>([&](TBatchResizeForm &r) {
+            EXPECT_EQ(r.HeadingLabel->text(), "Stapelbearbeitung");
+            r.WidthEdit->setText("breit");
+            r.OkBtn->click();
+            EXPECT_TRUE(r.isVisible());
+            EXPECT_EQ(w.dialogs.lastText(), "Keine gültige Zahl eingegeben!");
+            r.WidthEdit->setText("300");
+            r.OkBtn->click();
+        });
+        d.NextBtn->click();
+    });
+    e.toolButton("StapelBtn")->click();
+    const QSize expected[] = {{300, 200}, {300, 450}, {300, 200}};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(PictureFiles::storedSize(e.document().workingPath(i)), expected[i]) << i;
+    EXPECT_NE(e.document().items()[1].thumbnail, thumbBefore);
+    EXPECT_TRUE(e.document().modified);
+    EXPECT_EQ(e.document().undoCount(), 0);   // no snapshots in a batch
+    EXPECT_FALSE(w.dialogs.progressLines().isEmpty());
+
+    // The shadow in a chosen background colour.
+    w.onDialog<TStapelForm>([&](TStapelForm &d) {
+        d.Options[TStapelForm::Shadow]->setChecked(true);
+        w.onDialog<TSchattenForm>([&](TSchattenForm &s) {
+            EXPECT_EQ(s.colour(), 0xFFFFFF);
+            w.dialogs.answer(0x00FF00);   // green
+            s.ColourBtn->click();
+            s.NextBtn->click();
+        });
+        d.NextBtn->click();
+    });
+    e.toolButton("StapelBtn")->click();
+    for (int i = 0; i < 3; ++i) {
+        const QImage img = PictureFiles::load(e.document().workingPath(i));
+        EXPECT_EQ(img.pixel(0, img.height() - 1), qRgb(0, 255, 0)) << i;
+        EXPECT_EQ(img.pixel(img.width() - 2, img.height() / 2), qRgb(0, 230, 0)) << i;
+    }
+    EXPECT_TRUE(w.dialogs.unexpected().isEmpty()) << w.dialogs.unexpected().join("; ").toStdString();
+}
+
+TEST(BatchTools, ConversionIntoTheConvertFolderAndCancel)
+{
+    Tools w;
+    w.picture("quer.jpg", 900, 600);
+    w.picture("hoch.jpg", 600, 900);
+    TBildModulForm &e = w.openSeries("foto.tif", {300, 200});
+    QAction *convert = e.findChild<QAction *>("Bildformatkonvertieren1");
+    ASSERT_NE(convert, nullptr);
+    ASSERT_TRUE(convert->isEnabled());
+
+    w.onDialog<TKonvertModulForm>([&](TKonvertModulForm &d) {
+        ASSERT_EQ(d.SlideGrid->count(), 3);
+        EXPECT_EQ(d.TypeBox->currentText(), "BMP");
+        d.UnmarkAllBtn->click();
+        d.MarkAllBtn->click();
+        d.SlideGrid->item(0)->setCheckState(Qt::Unchecked);   // foto.tif
+        EXPECT_EQ(d.SlideGrid->item(0)->text(), "foto.tif");
+        d.TypeBox->setCurrentText("GIF");
+        d.OtherSizeBtn->setChecked(true);
+        d.WidthEdit->setText("x");
+        d.ConvertBtn->click();
+        EXPECT_EQ(w.dialogs.lastText(), "Keine gültige Zahl eingegeben!");
+        d.WidthEdit->setText("450");
+        w.dialogs.answer(true);
+        d.ConvertBtn->click();
+    });
+    convert->trigger();
+    EXPECT_TRUE(w.dialogs.texts().contains("Wollen Sie alle Bilder in das folgendes Format konvertieren: GIF"));
+    const QString folder = e.document().folders().convert;
+    QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(files, QStringList({"foto_tif_ff.jpg", "hoch.gif", "quer.gif"}));
+    EXPECT_EQ(PictureFiles::storedSize(folder + "quer.gif"), QSize(450, 300));
+    EXPECT_EQ(PictureFiles::storedSize(folder + "hoch.gif"), QSize(300, 450));
+    EXPECT_EQ(PictureFiles::storedSize(folder + "foto_tif_ff.jpg"), QSize(450, 300));
+    QByteArray type;
+    testsupport::runProgram("file", {"-b", folder + "hoch.gif"}, &type);
+    EXPECT_TRUE(type.startsWith("GIF image data")) << type.constData();
+    // The editor shows the converted series.
+    e.waitForFolder();
+    EXPECT_EQ(e.document().count(), 3);
+    EXPECT_EQ(e.document().displayName(1), "hoch.gif");
+    EXPECT_TRUE(e.document().modified);
+
+    // A cancel after the first picture keeps what was finished.
+    for (int i = 0; i < 6; ++i)
+        w.picture(QString("mehr%1.jpg").arg(i), 1600, 1200);
+    ASSERT_TRUE(e.openFolder(w.pictures.path()));
+    e.waitForFolder();
+    ASSERT_EQ(e.document().count(), 9);
+    w.dialogs.clear();
+    w.dialogs.cancelProgressAfter = 1;
+    Batch::Operation op;
+    op.width = 100;
+    const Batch::Result r = EditorTools::batchOverList(e, op);
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_LT(r.written, 9);
+    int small = 0;
+    for (int i = 0; i < 9; ++i)
+        small += PictureFiles::storedSize(e.document().workingPath(i)).width() == 100;
+    EXPECT_EQ(small, r.written);
+    EditorTools::reportBatch(e, r);
+    EXPECT_TRUE(w.dialogs.lastText().startsWith("Die Bearbeitung wurde abgebrochen.")) << w.dialogs.lastText().toStdString();
 }
 
 } // namespace
