@@ -162,6 +162,7 @@ void TBildModulForm::buildMenus()
     QMenuBar *bar = menuBar();
     Datei1 = bar->addMenu(T(22037));
     NeuesBild1 = Datei1->addAction(T(kNewPicture));
+    NeuesBild1->setEnabled(false);   // needs the size dialog of the geometry tools
     BildOeffnen1 = Datei1->addAction(T(kOpenPicture), this, [this] {
         const QString file = m_ctx.dialogs->openFile(T(kOpenPicture), rememberedFolder(QStringLiteral("oldonepic.ini")),
                                                      QString::fromLatin1(kOpenFilter));
