@@ -111,6 +111,8 @@ public:
     void finishRedEye();
     void setRatioFormat(int format, bool vertical);   // 0 .. 3: 9x13, 10x15, 13x18, 20x30
     void showExif(bool on);
+    // The tools, save and print commands follow whether a list is loaded.
+    void setPictureCommandsEnabled(bool on);
     void fitZoom();
 
     // ---- controls, named as the editor's windows name them ----
@@ -202,7 +204,6 @@ private:
     void applySettings();
     void applyLayout();
     void layoutToolButtons();
-    void setPictureCommandsEnabled(bool on);
     void updateUndo();
     void refreshSelectedLine();
     void showSelected();
