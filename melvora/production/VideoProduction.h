@@ -10,6 +10,7 @@
 #include <QMutex>
 #include <QObject>
 #include <QStringList>
+#include <QThreadPool>
 
 #include <atomic>
 #include <memory>
@@ -76,6 +77,8 @@ private:
     bool renderTransition(int position, int style);
     void afterPrepare();
     void buildFrameList();
+    FrameList::Runs frameListOf(const QList<int> &keyPositions) const;
+    qint64 plannedLengthUs() const;   // the video's length, known before its pictures
     double secondsOfKeyFrame(int position) const;
     void startAvi();
     PrepareResult writeAvi(const QStringList &files, const QString &output, const QString &temp);   // worker
@@ -106,6 +109,7 @@ private:
     QHash<int, QString> m_texts;
     std::unique_ptr<ProductionLog> m_log;
     std::unique_ptr<VideoEngine> m_engine;
+    QThreadPool m_prepareThread;
     QFutureWatcher<PrepareResult> m_prepare;
     QFutureWatcher<PrepareResult> m_avi;   // the AVI path's writing
     QSize m_size;
