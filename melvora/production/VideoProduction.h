@@ -15,6 +15,9 @@
 #include <memory>
 
 class ProductionLog;
+namespace EncoderWork {
+class Lock;
+}
 
 // Turns a slideshow into one video file: key frames and transition frames as
 // work pictures in the encoder folder, the frame list laid out on the time
@@ -91,7 +94,7 @@ private:
     void onEngineProgress(const EngineProgress &p);
     void failToStart(const QString &messageLine);
     void finish(const EngineTerminate &t);
-    void deleteWorkFiles();
+    void deleteWorkFiles();   // and gives the encoder folder free
 
     void log(const QString &line);
     void post(const QString &line);            // message list, from any thread
@@ -105,6 +108,9 @@ private:
     VideoJob m_job;
     QHash<int, QString> m_texts;
     std::unique_ptr<ProductionLog> m_log;
+    // Held while the production runs: no other process's start-up or
+    // production removes its work files meanwhile.
+    std::unique_ptr<EncoderWork::Lock> m_workLock;
     std::unique_ptr<VideoEngine> m_engine;
     QFutureWatcher<PrepareResult> m_prepare;
     QFutureWatcher<PrepareResult> m_avi;   // the AVI path's writing
