@@ -688,13 +688,19 @@ TEST(ProductionWindows, AbortAndBurnerHandOff)
     EXPECT_EQ(mainLabel, s.ctx.Translate(4605));
     EXPECT_TRUE(QDir(s.ctx.folders.encoderFolder).entryList({"*.jpg"}, QDir::Files).isEmpty());
 
-    s.dialogs.clear();
-    format.show();
-    format.formatButtons.value("VCD")->click();
-    format.ChkBurn->setChecked(true);
-    ASSERT_TRUE(format.next());
-    ASSERT_TRUE(waitFor([&] { return window.finished(); }));
-    ASSERT_TRUE(window.result().completed) << window.result().error.toStdString();
+    // A video CD with the burn box ticked, made to the end.
+    const auto makeVideoCdToBurn = [&] {
+        s.dialogs.clear();
+        format.show();
+        format.formatButtons.value("VCD")->click();
+        format.ChkBurn->setChecked(true);
+        ASSERT_TRUE(format.next());
+        ASSERT_TRUE(waitFor([&] { return window.finished(); }));
+        ASSERT_TRUE(window.result().completed) << window.result().error.toStdString();
+    };
+    makeVideoCdToBurn();
+    if (HasFatalFailure())
+        return;
     EXPECT_EQ(s.dialogs.texts(),
               QStringList{"Error starting " + QCoreApplication::applicationDirPath() + "/QVTBurnV"});
     QString shownLabel, shownPath;
@@ -720,13 +726,9 @@ TEST(ProductionWindows, AbortAndBurnerHandOff)
     QFile::setPermissions(burner, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     s.windows->burnerProgram = burner;
     s.windows->burnMode = [] { return 1; };
-    s.dialogs.clear();
-    format.show();
-    format.formatButtons.value("VCD")->click();
-    format.ChkBurn->setChecked(true);
-    ASSERT_TRUE(format.next());
-    ASSERT_TRUE(waitFor([&] { return window.finished(); }));
-    ASSERT_TRUE(window.result().completed) << window.result().error.toStdString();
+    makeVideoCdToBurn();
+    if (HasFatalFailure())
+        return;
     whenModal([&] { done.NextTipBitBtn->click(); });
     window.SchliessenBtn->click();
     EXPECT_TRUE(s.dialogs.texts().isEmpty()) << s.dialogs.texts().join('|').toStdString();
