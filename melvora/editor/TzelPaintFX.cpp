@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include <sys/mman.h>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -10,6 +12,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <new>
 #include <cstring>
 #include <functional>
 #include <numbers>
@@ -510,23 +513,60 @@ namespace {
 // the row that owns it has got that far (each row publishes how many of its
 // pixels are done). A row only ever waits for rows above it, which wait
 // only for rows above them, so nobody waits for ever.
+// An uninitialised byte buffer the kernel may back with 2 MB pages.
+class LargePageBuffer
+{
+public:
+    explicit LargePageBuffer(size_t bytes)
+    {
+        constexpr size_t kLarge = size_t(2) << 20;
+        const size_t rounded = (std::max<size_t>(bytes, 1) + kLarge - 1) / kLarge * kLarge;
+        m_data = static_cast<std::uint8_t *>(std::aligned_alloc(kLarge, rounded));
+        if (!m_data)
+            throw std::bad_alloc();
+#if defined(MADV_HUGEPAGE)
+        madvise(m_data, rounded, MADV_HUGEPAGE);
+#endif
+    }
+    ~LargePageBuffer() { std::free(m_data); }
+    LargePageBuffer(const LargePageBuffer &) = delete;
+    LargePageBuffer &operator=(const LargePageBuffer &) = delete;
+    std::uint8_t *data() const { return m_data; }
+
+private:
+    std::uint8_t *m_data = nullptr;
+};
+
 class InPlaceWarp
 {
 public:
     explicit InPlaceWarp(QImage &img)
         : m_img(img)
-        , m_orig(img.copy())
         , m_w(img.width())
         , m_h(img.height())
+        , m_orig(size_t(3) * size_t(m_w) * size_t(m_h))
+        , m_out(size_t(3) * size_t(m_w) * size_t(m_h))
         , m_cur(size_t(m_h))
         , m_org(size_t(m_h))
         , m_done(size_t(m_h))
     {
+        // Both pictures in packed buffers of large pages: the source points
+        // jump across the whole picture, and with small pages nearly every
+        // jump would miss the address cache.
+        const size_t row = size_t(3) * size_t(m_w);
         for (int y = 0; y < m_h; ++y) {
-            m_cur[size_t(y)] = img.scanLine(y);
-            m_org[size_t(y)] = m_orig.constScanLine(y);
+            m_org[size_t(y)] = m_orig.data() + row * size_t(y);
+            m_cur[size_t(y)] = m_out.data() + row * size_t(y);
+            std::memcpy(m_orig.data() + row * size_t(y), img.constScanLine(y), row);
             m_done[size_t(y)].store(0, std::memory_order_relaxed);
         }
+    }
+
+    ~InPlaceWarp()
+    {
+        const size_t row = size_t(3) * size_t(m_w);
+        for (int y = 0; y < m_h; ++y)
+            std::memcpy(m_img.scanLine(y), m_cur[size_t(y)], row);
     }
 
     // rowSource(y, dxs, sx, sy) fills the source points of row y.
@@ -622,8 +662,8 @@ private:
     }
 
     QImage &m_img;
-    const QImage m_orig;
     const int m_w, m_h;
+    LargePageBuffer m_orig, m_out;
     std::vector<std::uint8_t *> m_cur;
     std::vector<const std::uint8_t *> m_org;
     std::vector<std::atomic<int>> m_done;
@@ -831,34 +871,26 @@ struct Divider {
     std::uint32_t half;
 };
 
-// Mean over a box of 2r + 1 pixels along each row, edges repeated.
-void boxRows(const QImage &in, QImage &out, int r)
+// Mean over a box of 2r + 1 pixels along one row, edges repeated.
+void boxLine(const std::uint8_t *s, std::uint8_t *d, int w, int r, const Divider &div)
 {
-    const int w = in.width(), h = in.height();
-    const Divider div(2 * r + 1);
-    forRowBands(h, qint64(w) * h, [&](int y0, int y1) {
-        for (int y = y0; y < y1; ++y) {
-            const std::uint8_t *s = in.constScanLine(y);
-            std::uint8_t *d = out.scanLine(y);
-            std::uint32_t s0 = 0, s1 = 0, s2 = 0;
-            for (int i = -r; i <= r; ++i) {
-                const std::uint8_t *q = s + 3 * std::clamp(i, 0, w - 1);
-                s0 += q[0];
-                s1 += q[1];
-                s2 += q[2];
-            }
-            for (int x = 0; x < w; ++x) {
-                d[3 * x] = div(s0);
-                d[3 * x + 1] = div(s1);
-                d[3 * x + 2] = div(s2);
-                const std::uint8_t *add = s + 3 * std::min(x + r + 1, w - 1);
-                const std::uint8_t *sub = s + 3 * std::max(x - r, 0);
-                s0 += add[0] - sub[0];
-                s1 += add[1] - sub[1];
-                s2 += add[2] - sub[2];
-            }
-        }
-    });
+    std::uint32_t s0 = 0, s1 = 0, s2 = 0;
+    for (int i = -r; i <= r; ++i) {
+        const std::uint8_t *q = s + 3 * std::clamp(i, 0, w - 1);
+        s0 += q[0];
+        s1 += q[1];
+        s2 += q[2];
+    }
+    for (int x = 0; x < w; ++x) {
+        d[3 * x] = div(s0);
+        d[3 * x + 1] = div(s1);
+        d[3 * x + 2] = div(s2);
+        const std::uint8_t *add = s + 3 * std::min(x + r + 1, w - 1);
+        const std::uint8_t *sub = s + 3 * std::max(x - r, 0);
+        s0 += add[0] - sub[0];
+        s1 += add[1] - sub[1];
+        s2 += add[2] - sub[2];
+    }
 }
 
 // The same down each column, worked row by row over bands of columns so
@@ -889,42 +921,106 @@ void boxColumns(const QImage &in, QImage &out, int r)
     });
 }
 
-QImage gaussianCopy(const QImage &img, double sigma)
-{
-    QImage a = img.copy(), b(img.size(), TzelPaintFX::kFormat);
-    for (int box : boxesForGauss(sigma)) {
-        const int r = (box - 1) / 2;
-        if (r <= 0)
-            continue;
-        boxRows(a, b, r);
-        boxColumns(b, a, r);
-    }
-    return a;
-}
-
 } // namespace
 
 void TzelPaintFX::GaussianBlur(QImage &img, int radius)
 {
     if (radius <= 0 || img.isNull())
         return;
-    img = gaussianCopy(img, radius / 3.0);
+    std::vector<int> radii;
+    for (int box : boxesForGauss(radius / 3.0))
+        if ((box - 1) / 2 > 0)
+            radii.push_back((box - 1) / 2);
+    if (radii.empty())
+        return;
+    const int w = img.width(), h = img.height();
+    // Across: each row goes through all its boxes while it is in the cache.
+    forRowBands(h, qint64(w) * h, [&](int y0, int y1) {
+        std::vector<std::uint8_t> a(size_t(3) * size_t(w)), b(a.size());
+        for (int y = y0; y < y1; ++y) {
+            std::memcpy(a.data(), img.constScanLine(y), a.size());
+            for (int r : radii) {
+                boxLine(a.data(), b.data(), w, r, Divider(2 * r + 1));
+                std::swap(a, b);
+            }
+            std::memcpy(img.scanLine(y), a.data(), a.size());
+        }
+    });
+    // Down: the boxes one after another between the picture and one
+    // scratch picture in large pages.
+    const qsizetype stride = (3 * qsizetype(w) + 3) & ~qsizetype(3);
+    LargePageBuffer buffer(size_t(stride) * size_t(h));
+    QImage other(buffer.data(), w, h, stride, kFormat);
+    QImage *from = &img, *to = &other;
+    for (int r : radii) {
+        boxColumns(*from, *to, r);
+        std::swap(from, to);
+    }
+    if (from != &img)
+        for (int y = 0; y < h; ++y)
+            std::memcpy(img.scanLine(y), other.constScanLine(y), size_t(3) * size_t(w));
 }
 
 void TzelPaintFX::Sharpen(QImage &img, int strength)
 {
-    if (strength <= 0 || img.isNull())
+    const int w = img.width(), h = img.height();
+    if (strength <= 0 || w < 1 || h < 1)
         return;
-    const QImage soft = gaussianCopy(img, 1.0);
+    // Unsharp masking against the picture's 3 x 3 mean (three across, rounded,
+    // then three down, rounded; edges repeated), worked row by row: each row
+    // keeps the means across of its neighbours taken before they changed,
+    // so no blurred copy of the whole picture is made.
     // Full strength adds twice the difference to the blurred picture.
     const int amount = std::min(strength, 1000) * 512 / 1000;   // in 1/256
-    const int w = img.width();
-    forRowBands(img.height(), qint64(w) * img.height(), [&](int y0, int y1) {
-        for (int y = y0; y < y1; ++y) {
-            std::uint8_t *p = img.scanLine(y);
-            const std::uint8_t *s = soft.constScanLine(y);
-            for (int i = 0; i < 3 * w; ++i)
-                p[i] = std::uint8_t(clamp255(p[i] + (p[i] - s[i]) * amount / 256));
+    const size_t rowBytes = size_t(3) * size_t(w);
+    auto across = [w](const std::uint8_t *src, std::uint32_t *out) {
+        for (int x = 0; x < w; ++x) {
+            const std::uint8_t *l = src + 3 * std::max(x - 1, 0), *m = src + 3 * x, *r = src + 3 * std::min(x + 1, w - 1);
+            for (int c = 0; c < 3; ++c)
+                out[3 * x + c] = (std::uint32_t(l[c]) + m[c] + r[c] + 1) / 3;
         }
-    });
+    };
+    // Rows a band reads but another band changes: its neighbours above and
+    // below, kept as they were before any band starts.
+    const int bands = std::clamp(workerCount(qint64(w) * h), 1, h);
+    std::vector<int> start;
+    for (int i = 0; i <= bands; ++i)
+        start.push_back(h * i / bands);
+    std::vector<std::vector<std::uint32_t>> above(static_cast<size_t>(bands)), below(static_cast<size_t>(bands));
+    for (int b = 0; b < bands; ++b) {
+        above[size_t(b)].resize(rowBytes);
+        below[size_t(b)].resize(rowBytes);
+        across(img.constScanLine(std::max(start[size_t(b)] - 1, 0)), above[size_t(b)].data());
+        across(img.constScanLine(std::min(start[size_t(b) + 1], h - 1)), below[size_t(b)].data());
+    }
+    auto work = [&](int b) {
+        const int y0 = start[size_t(b)], y1 = start[size_t(b) + 1];
+        std::vector<std::uint32_t> ring[3];
+        for (auto &r : ring)
+            r.resize(rowBytes);
+        // ring[(y + 2) % 3] = row y - 1, ring[y % 3] = row y, ring[(y + 1) % 3] = row y + 1
+        ring[size_t((y0 + 2) % 3)] = above[size_t(b)];
+        across(img.constScanLine(y0), ring[size_t(y0 % 3)].data());
+        for (int y = y0; y < y1; ++y) {
+            std::uint32_t *next = ring[size_t((y + 1) % 3)].data();
+            if (y + 1 < y1)
+                across(img.constScanLine(y + 1), next);
+            else if (y + 1 < h)
+                std::copy(below[size_t(b)].begin(), below[size_t(b)].end(), next);
+            else
+                std::copy(ring[size_t(y % 3)].begin(), ring[size_t(y % 3)].end(), next);   // the edge repeats
+            const std::uint32_t *up = ring[size_t((y + 2) % 3)].data(), *mid = ring[size_t(y % 3)].data();
+            std::uint8_t *p = img.scanLine(y);
+            for (size_t i = 0; i < rowBytes; ++i) {
+                const int soft = int((up[i] + mid[i] + next[i] + 1) / 3);
+                p[i] = std::uint8_t(clamp255(p[i] + (p[i] - soft) * amount / 256));
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int b = 1; b < bands; ++b)
+        threads.emplace_back(work, b);
+    work(0);
+    for (auto &t : threads)
+        t.join();
 }

@@ -364,6 +364,33 @@ TEST(EffectEngine, TwistAndFishEyeOverBothCoresEqualOnePassFromTheTop)
     }
 }
 
+TEST(EffectEngine, SharpeningOverBothCoresEqualsTheMaskOfTheWholePicture)
+{
+    // Unsharp masking against the 3 x 3 mean (across rounded, then down
+    // rounded, edges repeated), worked on an untouched copy.
+    for (QSize size : {QSize(400, 300), QSize(301, 7), QSize(1, 1), QSize(2, 3)}) {
+        const QImage original = randomPicture(size.width(), size.height(), 5);
+        for (int strength : {1, 500, 1000}) {
+            QImage fast = original.copy();
+            FX::Sharpen(fast, strength);
+            const int w = size.width(), h = size.height(), amount = strength * 512 / 1000;
+            auto at = [&](int x, int y, int c) {
+                return int(original.constScanLine(std::clamp(y, 0, h - 1))[3 * std::clamp(x, 0, w - 1) + c]);
+            };
+            auto across = [&](int x, int y, int c) { return (at(x - 1, y, c) + at(x, y, c) + at(x + 1, y, c) + 1) / 3; };
+            int wrong = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    for (int c = 0; c < 3; ++c) {
+                        const int soft = (across(x, y - 1, c) + across(x, y, c) + across(x, y + 1, c) + 1) / 3;
+                        const int v = at(x, y, c);
+                        wrong += fast.constScanLine(y)[3 * x + c] != std::clamp(v + (v - soft) * amount / 256, 0, 255);
+                    }
+            EXPECT_EQ(wrong, 0) << size.width() << "x" << size.height() << " strength " << strength;
+        }
+    }
+}
+
 TEST(EffectEngine, TinyAndLopsidedPicturesAreSafe)
 {
     TzelDrawImage host;
