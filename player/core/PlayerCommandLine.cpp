@@ -43,9 +43,12 @@ PlayerCommand ParsePlayerCommand(const QStringList &arguments, const QString &wo
     }
     for (int i = 0; i < arguments.size(); ++i) {
         const QString a = arguments[i].trimmed();
-        if (a == u"--root" && i + 1 < arguments.size()) {
+        // The screensaver hands its options on with two dashes ("--root"),
+        // so "--root" names a folder only when one follows.
+        const bool valueFollows = i + 1 < arguments.size() && !arguments[i + 1].startsWith(u'-');
+        if (a == u"--root" && valueFollows) {
             c.slideshowRoot = arguments[++i];
-        } else if (a == u"-root") {
+        } else if (a == u"-root" || a == u"--root") {
             c.mode = PlayerCommand::Mode::Screensaver;
             c.rootWindow = true;
         } else if ((a == u"-window-id" || a == u"--window-id") && i + 1 < arguments.size()) {

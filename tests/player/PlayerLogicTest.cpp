@@ -220,6 +220,10 @@ TEST(PlayerCommandTest, ScreensaverStartsFindTheirFolderAndWindow)
         {{"/s"}, "Diashow-Player", "junk", M::Screensaver, 0, false, here},
         {{"2"}, "Diashow-Player", "0x10", M::One, 0, false, here},
         {{"--root", "/var"}, "Lumetra Bildschirmschoner", "", M::Screensaver, 0, false, "/var"},
+        // The screensaver passes "-root" on as "--root".
+        {{"--root"}, "Lumetra Bildschirmschoner", "0x20", M::Screensaver, 0x20, false, docs + "/Diashow_Screensaver"},
+        {{"--root"}, "Melvoran Screensaver", "", M::Screensaver, 0, true, docs + "/Slideshow_Screensaver"},
+        {{"--root", "--window-id", "0x30"}, "Diashow-Player", "", M::Screensaver, 0x30, false, here},
         {{}, "Lumetra Bildschirmschoner 2", "", M::Menu, 0, false, here},
     };
     for (const Case &c : cases) {

@@ -3,6 +3,8 @@
 // screen until the mouse moves.
 #include "PlayerFixture.h"
 
+#include "production/XScreensaverRegistration.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -13,6 +15,10 @@
 
 #include <cstdlib>
 #include <memory>
+
+#include <pwd.h>
+#include <signal.h>
+#include <unistd.h>
 
 using namespace playertest;
 
@@ -26,7 +32,7 @@ public:
     {
         const QString numberFile = m_dir.file("display");
         m_server.setProgram("sh");
-        m_server.setArguments({"-c", "exec Xvfb -displayfd 3 -nolisten tcp -screen 0 640x480x24 3>\"$0\"", numberFile});
+        m_server.setArguments({"-c", "exec Xvfb -displayfd 3 -ac -nolisten tcp -screen 0 640x480x24 3>\"$0\"", numberFile});
         m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_server.start();
         m_server.waitForStarted(10000);
@@ -160,10 +166,8 @@ struct SaverHome {
         QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
-    std::unique_ptr<QProcess> start(const VirtualDisplay &display, const QStringList &args,
-                                    const QString &xscreensaverWindow = {})
+    QProcessEnvironment environment(const VirtualDisplay &display) const
     {
-        auto p = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("HOME", home.path());
         env.insert("XDG_CONFIG_HOME", home.file(".config"));
@@ -172,6 +176,14 @@ struct SaverHome {
         env.insert("DISPLAY", display.name());
         env.insert("QT_QPA_PLATFORM", "xcb");
         env.remove("XSCREENSAVER_WINDOW");
+        return env;
+    }
+
+    std::unique_ptr<QProcess> start(const VirtualDisplay &display, const QStringList &args,
+                                    const QString &xscreensaverWindow = {})
+    {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment env = environment(display);
         if (!xscreensaverWindow.isEmpty())
             env.insert("XSCREENSAVER_WINDOW", xscreensaverWindow);
         p->setProcessEnvironment(env);
@@ -268,4 +280,67 @@ TEST(PlayerScreensaverTest, WithoutAWindowItCoversTheScreenUntilTheMouseMoves)
     EXPECT_EQ(player->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(player->exitCode(), 0);
     endProcess(*player);
+}
+
+// The whole road: the program listed in ~/.xscreensaver as the export lists
+// it, the desktop's screensaver told to show it, and the first picture on
+// the screen. The screensaver runs no programs for root, so a root test
+// runs it as "nobody".
+TEST(PlayerScreensaverTest, TheDesktopsScreensaverRunsTheListedPlayer)
+{
+    if (!testsupport::haveProgram("xscreensaver") || !testsupport::haveProgram("xscreensaver-command"))
+        GTEST_SKIP() << "xscreensaver is not installed";
+    QStringList asUser;
+    if (::geteuid() == 0) {
+        if (!::getpwnam("nobody") || !testsupport::haveProgram("setpriv"))
+            GTEST_SKIP() << "running as root without a user nobody";
+        asUser = {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"};
+    }
+    VirtualDisplay display;
+    ASSERT_TRUE(display.ok()) << "no virtual display (Xvfb)";
+    SaverHome saver;
+    ASSERT_TRUE(XScreensaverRegistration::Register(saver.home.file(".xscreensaver"), "Lumetra Bildschirmschoner",
+                                                   saver.program)
+                    .added);
+    // The other user needs the home (and the way to it).
+    testsupport::runProgram("chmod", {"-R", "a+rwX", saver.home.path()});
+    testsupport::runProgram("chmod", {"a+x", QFileInfo(saver.home.path()).absolutePath()});
+
+    const auto run = [&](QProcess &p, const QStringList &command) {
+        p.setProcessEnvironment(saver.environment(display));
+        const QStringList full = asUser + command;
+        p.start(full.first(), full.mid(1));
+    };
+    QProcess daemon;
+    daemon.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+    run(daemon, {"xscreensaver", "-no-splash"});
+    ASSERT_TRUE(daemon.waitForStarted(10000));
+    QElapsedTimer clock;
+    clock.start();
+    bool selected = false;
+    while (!selected && clock.elapsed() < 20000 && daemon.state() == QProcess::Running) {
+        QProcess select;
+        run(select, {"xscreensaver-command", "-select", "1"});
+        selected = select.waitForFinished(10000) && select.exitCode() == 0;
+        if (!selected)
+            QThread::msleep(300);
+    }
+    EXPECT_TRUE(selected) << "the screensaver did not take the command";
+    bool shown = false;
+    while (selected && !shown && clock.elapsed() < 60000) {
+        shown = showsTheGradient(display.grab(display.root(), 640, 480));
+        if (!shown)
+            QThread::msleep(200);
+    }
+    EXPECT_TRUE(shown) << "the first picture never showed";
+
+    // The screensaver takes its programs with it; whatever is left of the
+    // player copy is ended too.
+    endProcess(daemon);
+    QThread::msleep(500);
+    for (const QString &pid : QDir("/proc").entryList(QDir::Dirs)) {
+        const QByteArray cmdline = testsupport::readFile("/proc/" + pid + "/cmdline");
+        if (pid.toInt() > 0 && cmdline.startsWith(saver.program.toUtf8() + '\0'))
+            ::kill(pid.toInt(), SIGKILL);
+    }
 }
