@@ -1,5 +1,6 @@
 #include "PlayerWindow.h"
 
+#include "X11Window.h"
 #include "core/PlayerMusic.h"
 
 #include <QCloseEvent>
@@ -114,6 +115,9 @@ void PlayerWindow::start()
         windowHandle()->setParent(m_foreign);
         setGeometry(QRect(QPoint(0, 0), m_frames->screen()));
         show();
+        m_parentWatch.setInterval(500);
+        connect(&m_parentWatch, &QTimer::timeout, this, &PlayerWindow::followParent);
+        m_parentWatch.start();
     } else if (m_fullscreen)
         showFullScreen();
     else
@@ -199,6 +203,7 @@ void PlayerWindow::end(bool byUser)
     m_ended = true;
     m_userEnded = byUser;
     m_timer.stop();
+    m_parentWatch.stop();
     if (m_music)
         m_music->stop();
     hide();
@@ -258,6 +263,19 @@ void PlayerWindow::paintEvent(QPaintEvent *)
     const QRect band(0, 0, width(), f.pixelSize() * 2);
     p.fillRect(band, QColor(0, 0, 0, 160));
     p.drawText(band, Qt::AlignCenter, overlay);
+}
+
+void PlayerWindow::followParent()
+{
+    // The settings program's preview pane changes size with its window, and
+    // goes away when another screensaver is picked: so does the show.
+    const std::optional<QSize> parent = X11Window::windowSize(m_options.parentWindow);
+    if (!parent) {
+        end(true);
+        return;
+    }
+    if (!parent->isEmpty() && *parent != size())
+        setGeometry(QRect(QPoint(0, 0), *parent));
 }
 
 bool PlayerWindow::wakesOnInput() const

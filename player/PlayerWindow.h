@@ -84,6 +84,7 @@ private:
     void startMusic();
     void fitFramesToWindow();
     bool wakesOnInput() const;
+    void followParent();
 
     PlayerTexts m_texts;
     Options m_options;
@@ -95,6 +96,7 @@ private:
     QElapsedTimer m_clock;
     QTimer m_timer;
     QTimer m_resizeTimer;
+    QTimer m_parentWatch;        // follows the screensaver's window
     std::vector<int> m_styles;   // transition into each picture
     QImage m_closing;
     QImage m_frame;

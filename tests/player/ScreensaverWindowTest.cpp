@@ -98,6 +98,14 @@ public:
         return image;
     }
 
+    QSize size(xcb_window_t win) const
+    {
+        xcb_get_geometry_reply_t *g = xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, win), nullptr);
+        const QSize s = g ? QSize(g->width, g->height) : QSize();
+        std::free(g);
+        return s;
+    }
+
     // Mapped windows directly below a window.
     QList<xcb_window_t> mappedChildren(xcb_window_t parent) const
     {
@@ -248,6 +256,27 @@ TEST(PlayerScreensaverTest, DrawsTheFirstPictureIntoTheScreensaversWindow)
             movePointer(display, 60 + 40 * i, 50 + 30 * i);
         EXPECT_FALSE(player->waitForFinished(1500));
     }
+
+    // The window changes size: the show follows it.
+    const uint32_t size[] = {200, 150};
+    xcb_configure_window(display.connection(), window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+    xcb_flush(display.connection());
+    clock.restart();
+    bool followed = false;
+    while (!followed && clock.elapsed() < 20000 && player->state() == QProcess::Running) {
+        const QList<xcb_window_t> inner = display.mappedChildren(window);
+        followed = inner.size() == 1 && display.size(inner[0]) == QSize(200, 150)
+                   && showsTheGradient(display.grab(window, 200, 150));
+        if (!followed)
+            QThread::msleep(200);
+    }
+    EXPECT_TRUE(followed) << "the show kept its old size";
+
+    // The window goes away: so does the player.
+    xcb_destroy_window(display.connection(), window);
+    xcb_flush(display.connection());
+    EXPECT_TRUE(player->state() == QProcess::NotRunning || player->waitForFinished(10000))
+        << "the player outlived its window";
     endProcess(*player);
 }
 
