@@ -4,8 +4,8 @@
 # picture) written as PDF by melvora-make, with its wall time and peak
 # memory (goal: under 20 s and under 500 MB). Beside it, in the same run, the
 # same 47 photographs decoded and scaled to the size an album page needs at
-# 300 dpi by vipsthumbnail (two at a time), and the memory one full-size
-# decode alone takes (vips copy of one photograph). Inputs are generated into
+# 300 dpi by vipsthumbnail (two at a time). Wall and processor time are both
+# printed, as a busy machine stretches the wall time. Inputs are generated into
 # build/bench-data/album/ the first time.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -36,21 +36,18 @@ if [ ! -f "$show/.complete" ]; then
 fi
 cat "$show"/*.jpg >/dev/null   # the same page cache for every run
 
-start=$(date +%s.%N)
-rss=$(QT_QPA_PLATFORM=offscreen /usr/bin/time -f '%M' "$make" print "$show" --layout album --pdf "$data/album.pdf" \
-      --title "Bench album" --shadow --background "$data/background.jpg" 2>&1 >/dev/null | tail -1)
-end=$(date +%s.%N)
+# wall s, cpu s (user + system), peak kB
+measure() { /usr/bin/time -f '%e %U %S %M' "$@" 2>&1 >/dev/null | tail -1; }
+read -r tours uours sours rss < <(QT_QPA_PLATFORM=offscreen measure "$make" print "$show" --layout album \
+    --pdf "$data/album.pdf" --title "Bench album" --shadow --background "$data/background.jpg")
 pages=$(pdfinfo "$data/album.pdf" | awk '/^Pages:/ {print $2}')
-tours=$(python3 -c "import sys; print(f'{float(sys.argv[2]) - float(sys.argv[1]):.2f}')" "$start" "$end")
 
 rm -rf "$data/vips" && mkdir -p "$data/vips"
-start=$(date +%s.%N)
-ls "$show"/*.jpg | xargs -P 2 -I{} sh -c 'vipsthumbnail "{}" --size 1720x1720 -o "'"$data"'/vips/%s.jpg[Q=95]"'
-end=$(date +%s.%N)
-tvips=$(python3 -c "import sys; print(f'{float(sys.argv[2]) - float(sys.argv[1]):.2f}')" "$start" "$end")
-full=$(/usr/bin/time -f '%M' vips copy "$data/originals/p01.jpg" "$data/vips/full.v" 2>&1 >/dev/null | tail -1)
+read -r tvips uvips svips _ < <(measure sh -c "ls '$show'/*.jpg | xargs -P 2 -I{} vipsthumbnail {} --size 1720x1720 \
+    -o '$data/vips/%s.jpg[Q=95]'")
 
-echo "melvora-make print --layout album: $tours s for $pages pages (peak $((rss / 1024)) MB; goal: under 20 s, under 500 MB)"
-echo "vipsthumbnail to 300 dpi album size, same 47 pictures: $tvips s"
-echo "one 12-megapixel picture decoded at full size (vips copy): peak $((full / 1024)) MB"
-python3 -c "import sys; print(f'ratio ours/vips: {float(sys.argv[1]) / float(sys.argv[2]):.2f}')" "$tours" "$tvips"
+cpu() { python3 -c "import sys; print(f'{float(sys.argv[1]) + float(sys.argv[2]):.2f}')" "$1" "$2"; }
+echo "melvora-make print --layout album: $tours s wall, $(cpu "$uours" "$sours") s cpu for $pages pages" \
+     "(peak $((rss / 1024)) MB; goal: under 20 s, under 500 MB)"
+echo "vipsthumbnail to the 300 dpi album size, same 47 pictures, two at a time: $tvips s wall, $(cpu "$uvips" "$svips") s cpu"
+python3 -c "import sys; print(f'ratio ours/vips (wall): {float(sys.argv[1]) / float(sys.argv[2]):.2f}')" "$tours" "$tvips"
