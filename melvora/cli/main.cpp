@@ -8,6 +8,7 @@
 #include "gallery/GalleryCommand.h"
 #include "print/PrintCommands.h"
 #include "production/MakeVideoCommand.h"
+#include "production/ScreensaverCommand.h"
 #include "project/BackupCommands.h"
 #include "project/StoreCommands.h"
 #include "update/UpdateCheckCommand.h"
@@ -60,6 +61,13 @@ constexpr MakeCommand kCommands[] = {
      "and unpacked completely before anything is replaced; the replaced slideshows go to the trash. Asks first "
      "unless --yes is given.",
      BackupCommands::restore},
+    {"screensaver", "screensaver SLIDESHOW_FOLDER... [--edition Melvora|Lumetra]",
+     "Export slideshows of the slideshow root as the screensaver, as the make wizard does: the screensaver folder "
+     "in the documents folder is made anew, the player goes under the screensaver's name into the program "
+     "folders of the ScreensaverFolders setting (through pkexec and Saverlift when they are not writable) and "
+     "is listed in ~/.xscreensaver. Prints the screensaver program and the screensaver folder; files that could "
+     "not be copied go to stderr.",
+     ScreensaverCommand::run},
     {"print",
      "print SLIDESHOW_FOLDER --layout LAYOUT --pdf FILE [--center] [--no-names] [--no-texts] [--no-footer] "
      "[--title TEXT] [--shadow] [--background PICTURE]",
