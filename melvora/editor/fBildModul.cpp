@@ -3,6 +3,7 @@
 #include "EditorTools.h"
 #include "PictureView.h"
 #include "fLeadEffects.h"
+#include "fRahmen.h"
 #include "fZelEffects.h"
 
 #include "app/AppContext.h"
@@ -555,6 +556,7 @@ void TBildModulForm::hookOwnTools()
     setToolHandler(QStringLiteral("ZuschneidenBtn"), [this] { startCrop(false); });
     setToolHandler(QStringLiteral("PapierabzuegeBtn"), [this] { startCrop(true); });
     setToolHandler(QStringLiteral("RoteAugenBtn"), [this] { startRedEye(); });
+    setToolHandler(QStringLiteral("RahmenBtn"), [this] { addFrame(); });
     setToolHandler(QStringLiteral("HelligkeitBtn"), [this] { effectDialog().openBrightness(); });
     setToolHandler(QStringLiteral("WeitereEffekteBtn"), [this] { effectDialog().openEffectList(); });
     setToolHandler(QStringLiteral("AutoVerbessernBtn"), [this] { effectDialog().openAutomatic(); });
@@ -1196,6 +1198,27 @@ bool TBildModulForm::cropNow()
     m_cropMode = false;
     ImageView->setSelectionMode(false);
     return true;
+}
+
+bool TBildModulForm::addFrame()
+{
+    const QImage &picture = currentPicture();
+    if (picture.isNull())
+        return false;
+    // The hand-off: the picture goes out in "rahmen.bmp", the dialog writes
+    // the framed picture back into it on OK; the file never outlives this.
+    const QString handOff = workFile(QStringLiteral("rahmen.bmp"));
+    bool taken = false;
+    if (PictureFiles::saveScratch(picture, handOff, PictureFiles::Format::Bmp)) {
+        TRahmenForm dialog(*this, handOff);
+        const bool ok = runToolDialog ? runToolDialog(dialog) : dialog.exec() == QDialog::Accepted;
+        if (ok) {
+            const QImage framed = PictureFiles::load(handOff);
+            taken = !framed.isNull() && takeResult(framed);
+        }
+    }
+    QFile::remove(handOff);
+    return taken;
 }
 
 void TBildModulForm::startRedEye()

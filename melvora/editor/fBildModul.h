@@ -18,6 +18,7 @@ class GradientPanel;
 class PictureView;
 class QAction;
 class QComboBox;
+class QDialog;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -110,6 +111,12 @@ public:
     bool turn(PictureOps::Turn turn);
     void startCrop(bool printFormat);
     bool cropNow();
+    // "Rahmen hinzufügen": the frames dialog through "rahmen.bmp"; true
+    // when a framed picture was taken.
+    bool addFrame();
+    // How the editor shows a tool dialog modally (tests drive it instead);
+    // true for OK.
+    std::function<bool(QDialog &)> runToolDialog;
     void startRedEye();
     bool removeRedEyeNow();
     void finishRedEye();

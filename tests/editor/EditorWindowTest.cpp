@@ -5,6 +5,7 @@
 #include "editor/TzelPaintFX.h"
 #include "editor/fBildModul.h"
 #include "editor/fLeadEffects.h"
+#include "editor/fRahmen.h"
 #include "editor/fZelEffects.h"
 #include "editor/PictureView.h"
 #include "mainwindow/PictureGrids.h"
@@ -148,7 +149,7 @@ TEST(EditorWindow, FreeEditorReadsAFolderInTheBackgroundAndKeepsLaterToolsOff)
     EXPECT_EQ(e.pictureDescription(), "TIF     200x100     RGB/24 Bit");
 
     // Tools of later versions are there and off until hooked in.
-    for (const char *name : {"TextBtn", "RahmenBtn", "MaskenBtn", "BildInBildBtn"}) {
+    for (const char *name : {"TextBtn", "MaskenBtn", "BildInBildBtn"}) {
         ASSERT_NE(e.toolButton(name), nullptr) << name;
         EXPECT_FALSE(e.toolButton(name)->isEnabled()) << name;
         EXPECT_FALSE(e.toolAction(name)->isEnabled()) << name;
@@ -291,6 +292,64 @@ TEST(EditorWindow, EffectDialogsPreviewOnAReducedCopyAndApplyInFull)
         EXPECT_EQ(e.document().picture(), expect.convertToFormat(QImage::Format_RGB32)) << b.what;
         EXPECT_EQ(e.document().undoCount(), undo + 1) << b.what;
     }
+    w.dialogs.answer(false);
+    e.close();
+}
+
+TEST(EditorWindow, AFrameGivesThePictureTheFrameSizeAndUndoesInOneStep)
+{
+    Editor w("de_DE", "Melvora");
+    w.form->openEditorWindow();
+    TBildModulForm &e = w.editor();
+    ASSERT_TRUE(e.openPicture(w.picture("foto.jpg", 400, 300)));
+    QImage frame(200, 100, QImage::Format_RGB32);
+    frame.fill(qRgb(120, 60, 20));
+    for (int y = 10; y < 90; ++y)
+        for (int x = 10; x < 190; ++x)
+            frame.setPixel(x, y, qRgb(255, 0, 255));
+    const QString framePath = w.pictures.file("holz.bmp");
+    ASSERT_TRUE(frame.save(framePath, "BMP"));
+    ASSERT_TRUE(e.toolButton("RahmenBtn")->isEnabled());
+
+    QString handOff;
+    e.runToolDialog = [&](QDialog &d) {
+        auto &r = dynamic_cast<TRahmenForm &>(d);
+        handOff = w.ctx.folders.workFolder + "rahmen.bmp";
+        EXPECT_TRUE(QFile::exists(handOff));
+        EXPECT_FALSE(r.OkBtn->isVisibleTo(&r));   // nothing to take before a frame is chosen
+        w.dialogs.answer(framePath);
+        r.ChooseBtn->click();
+        EXPECT_TRUE(r.OkBtn->isVisibleTo(&r));
+        // 400 x 300 (a 1.33) under a 200 x 100 frame (f 2): the frame's
+        // width is the minimum; the bar starts half-way to 3000.
+        EXPECT_EQ(r.ZoomBar->minimum(), 200);
+        EXPECT_EQ(r.ZoomBar->value(), 200 + (3000 - 200) / 2);
+        EXPECT_EQ(r.ZoomLabel->text(), "Zoom: 1600");
+        r.TurnBtn->click();   // now 100 x 200: f 0.5, minimum rnd(100 x 1.333 / 0.5) + 1 = 268
+        EXPECT_EQ(r.ZoomBar->minimum(), 268);
+        r.ZoomBar->setValue(268);
+        EXPECT_EQ(r.TopBar->maximum(), 268 * 300 / 400 - 200);
+        EXPECT_EQ(r.LeftBar->maximum(), 268 - 100);
+        r.TopBar->setValue(1);
+        EXPECT_EQ(r.TopLabel->text(), "von oben: 1 Pixel");
+        EXPECT_EQ(r.framed().size(), QSize(100, 200));
+        r.OkBtn->click();
+        return r.QDialog::result() == QDialog::Accepted;
+    };
+    ASSERT_TRUE(e.toolButton("RahmenBtn")->isEnabled());
+    e.toolButton("RahmenBtn")->click();
+    EXPECT_EQ(e.document().picture().size(), QSize(100, 200));
+    EXPECT_EQ(e.document().picture().pixel(0, 0), qRgb(120, 60, 20));
+    EXPECT_FALSE(QFile::exists(handOff));
+    EXPECT_EQ(e.document().undoCount(), 1);
+    e.undo();
+    EXPECT_EQ(e.document().picture().size(), QSize(400, 300));
+
+    // Cancel leaves the picture and its history alone.
+    e.runToolDialog = [](QDialog &) { return false; };
+    EXPECT_FALSE(e.addFrame());
+    EXPECT_EQ(e.document().picture().size(), QSize(400, 300));
+    EXPECT_EQ(e.document().undoCount(), 0);
     w.dialogs.answer(false);
     e.close();
 }
