@@ -63,6 +63,15 @@ public:
     };
     CdRomOutcome BuildCdRomPackage(bool burn);
 
+    // The screensaver target: the chooser (one highlighted entry, any
+    // number ticked), the export, the completion dialog, then the desktop's
+    // screensaver settings. A cancelled chooser brings the make wizard
+    // back. Answers what showMakeWizard() answers.
+    bool ScreensaverExport();
+    // Opens the screensaver settings without waiting; by default the
+    // installed settings program, or nothing.
+    std::function<void()> showScreensaverSettings;
+
     MakeWizzard &wizard() { return *m_wizard; }
     UVideoSelect &videoSelect() { return *m_select; }
     DVDWizardForm &formatWindow() { return *m_format; }
@@ -74,6 +83,7 @@ public:
 
 private:
     void showCompletion();
+    void beginTarget();
     bool makeCdRom();
     void makeWebGallery();
     QList<int> pictureSeconds();

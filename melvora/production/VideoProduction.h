@@ -10,6 +10,7 @@
 #include <QMutex>
 #include <QObject>
 #include <QStringList>
+#include <QThreadPool>
 
 #include <atomic>
 #include <memory>
@@ -79,6 +80,8 @@ private:
     bool renderTransition(int position, int style);
     void afterPrepare();
     void buildFrameList();
+    FrameList::Runs frameListOf(const QList<int> &keyPositions) const;
+    qint64 plannedLengthUs() const;   // the video's length, known before its pictures
     double secondsOfKeyFrame(int position) const;
     void startAvi();
     PrepareResult writeAvi(const QStringList &files, const QString &output, const QString &temp);   // worker
@@ -112,6 +115,7 @@ private:
     // production removes its work files meanwhile.
     std::unique_ptr<EncoderWork::Lock> m_workLock;
     std::unique_ptr<VideoEngine> m_engine;
+    QThreadPool m_prepareThread;
     QFutureWatcher<PrepareResult> m_prepare;
     QFutureWatcher<PrepareResult> m_avi;   // the AVI path's writing
     QSize m_size;
