@@ -31,6 +31,8 @@ public:
     bool tryLock() { return m_file.tryLock(0); }
     void unlock() { m_file.unlock(); }
     bool isLocked() const { return m_file.isLocked(); }
+    // Why tryLock() failed: LockFailedError while another process holds it.
+    QLockFile::LockError error() const { return m_file.error(); }
 
 private:
     QLockFile m_file;

@@ -195,10 +195,12 @@ bool VideoProduction::start(const VideoJob &job)
 
     // One production at a time in an encoder folder; the other one may be
     // in another process (a second program window, melvora-make).
+    // A folder that cannot be written fails later, at the first work file.
     QDir().mkpath(m_job.encoderFolder);
-    m_workLock = std::make_unique<EncoderWork::Lock>(m_job.encoderFolder);
-    if (!m_workLock->tryLock()) {
-        m_workLock.reset();
+    auto lock = std::make_unique<EncoderWork::Lock>(m_job.encoderFolder);
+    if (!m_job.encoderFolder.isEmpty() && lock->tryLock()) {
+        m_workLock = std::move(lock);
+    } else if (!m_job.encoderFolder.isEmpty() && lock->error() == QLockFile::LockFailedError) {
         m_log.reset();   // the log file is the other production's
         const QString busy = QStringLiteral("***Another production is using the folder ") + m_job.encoderFolder;
         // Reported once the caller listens, like every other failure.
