@@ -1,10 +1,11 @@
-// video-production-bench PICTURE_FOLDER [MP3] [--code CODE] [--resolution N] [--ntsc]
+// video-production-bench PICTURE_FOLDER [MP3] [--code CODE] [--resolution N] [--ntsc] [--keep FILE]
 //
 // One whole video production (key frames, transitions, audio join,
 // encoding) of every JPEG in the folder at 5 seconds each with fades, as the
 // production window runs it. Prints the wall time, the processor time and
 // the peak memory of the process; bench/video.sh sets the ffmpeg program's
-// figures beside it.
+// figures beside it. --keep copies the produced video to FILE, to compare
+// the output of two builds.
 
 #include "app/ProcessSetup.h"
 #include "production/VideoProduction.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -25,17 +27,22 @@ int main(int argc, char **argv)
     QStringList args = app.arguments().mid(1);
     QTextStream out(stdout);
     if (args.isEmpty()) {
-        out << "usage: video-production-bench PICTURE_FOLDER [MP3] [--code CODE] [--resolution N] [--ntsc]\n";
+        out << "usage: video-production-bench PICTURE_FOLDER [MP3] [--code CODE] [--resolution N] [--ntsc]"
+               " [--keep FILE]\n";
         return 2;
     }
     VideoJob job;
     job.code = QStringLiteral("DVD");
+    QString keep;
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == u"--code" && i + 1 < args.size()) {
             job.code = args[i + 1];
             args.remove(i--, 2);
         } else if (args[i] == u"--resolution" && i + 1 < args.size()) {
             job.resolutionIndex = args[i + 1].toInt();
+            args.remove(i--, 2);
+        } else if (args[i] == u"--keep" && i + 1 < args.size()) {
+            keep = args[i + 1];
             args.remove(i--, 2);
         } else if (args[i] == u"--ntsc") {
             job.norm = VideoFormats::Norm::Ntsc;
@@ -77,6 +84,13 @@ int main(int argc, char **argv)
     if (!result.completed) {
         out << "production failed: " << result.error << "\n";
         return 1;
+    }
+    if (!keep.isEmpty()) {
+        QFile::remove(keep);
+        if (!QFile::copy(result.outputFile, keep)) {
+            out << "cannot copy the video to " << keep << "\n";
+            return 1;
+        }
     }
     out << QStringLiteral("production %1 %2x%3: %4 pictures, %5 frames, %6 s wall, %7 s cpu, peak memory %8 MB\n")
                .arg(job.code)

@@ -4,6 +4,7 @@
 #include "MakeCommand.h"
 #include "app/ProcessSetup.h"
 #include "audio/AudioInfoCommand.h"
+#include "editor/ConvertCommand.h"
 #include "gallery/GalleryCommand.h"
 #include "print/PrintCommands.h"
 #include "production/MakeVideoCommand.h"
@@ -85,6 +86,18 @@ constexpr MakeCommand kCommands[] = {
      "(286 unless given; larger values give a larger poster). Prints the poster's size and page count to "
      "stderr; --tiles keeps the tile pictures in DIR.",
      PrintCommands::poster},
+    {"convert",
+     "convert FOLDER [--type jpg|jpeg|tif|tiff|bmp|gif] [--width N | --size N] [--rotate DEG] [--brightness B] "
+     "[--colour C] [--contrast K] [--auto] [--shadow RRGGBB] [--rename NAME] [--out DIR] [--workers N]",
+     "Process and convert the JPEG, TIFF, BMP and GIF pictures of FOLDER as the picture editor's batch and "
+     "conversion tools do, into FOLDER/convert/ (or DIR). --type writes that file type (each picture keeps its own "
+     "without it); --width resizes to N pixels wide, --size makes the longer side N; --rotate turns clockwise; "
+     "--brightness, --colour (250 unchanged) and --contrast are the effect dialog's values, --auto the automatic "
+     "enhancement; --shadow adds the raised frame with its shadow on that background colour; --rename names the "
+     "outputs NAME_001 ... Runs on --workers workers (2). A picture that cannot be read is reported and the rest "
+     "done (exit code 1); a target that cannot be written stops the run (3), as does Ctrl+C (4); finished pictures "
+     "are kept and no half-written file is left. Progress goes to stderr, the written paths to stdout.",
+     ConvertCommand::run},
     {nullptr, nullptr, nullptr, nullptr},
 };
 

@@ -174,3 +174,13 @@ bool TLeadEffectsForm::applyToPicture()
         return false;
     return m_editor.takeResult(processed(full, 1.0));
 }
+
+bool TLeadEffectsForm::applyLastPercentages()
+{
+    const QImage &full = m_editor.currentPicture();
+    if (full.isNull())
+        return false;
+    QImage img = TzelPaintFX::toWorkFormat(full);
+    TzelPaintFX::ColorBalance(img, RedBar->value(), GreenBar->value(), BlueBar->value());
+    return m_editor.takeResult(img);
+}

@@ -58,14 +58,11 @@ MakeWindows::MakeWindows(AppContext &ctx, QWidget *mainWindow)
     m_production->powerAction = [this] { return powerAction ? powerAction() : -1; };
     m_production->placeOver = [this] { return productionArea ? productionArea() : QRect(); };
     m_production->startBurner = [this](const QString &file) {
-        // The burner program sits beside this one; it writes its work files
-        // next to the video.
-        QStringList arguments{file, m_ctx.languageWord};
-        if (m_ctx.settings.burnMode == 1)
-            arguments << QStringLiteral("USETAO");
-        return RunAndWait(QFileInfo(file).absolutePath(),
-                          QCoreApplication::applicationDirPath() + QStringLiteral("/QVTBurnV"), arguments,
-                          *m_ctx.dialogs);
+        // The same one parameter text as for a CD-ROM package; the burner
+        // writes its work files next to the video.
+        const int mode = burnMode ? burnMode() : m_ctx.settings.burnMode;
+        return RunAndWait(m_ctx.folders.programFolder, burnerProgram,
+                          BurnerParameterText(file, m_ctx.languageWord, mode), *m_ctx.dialogs);
     };
     m_preview->closeProduction = [this] { m_production->closeProduction(); };
     m_completion->onOk = [this] {
