@@ -5,9 +5,11 @@
 #include "ToolTexts.h"
 #include "fBildModul.h"
 #include "fRotate.h"
+#include "fAirbrush.h"
 #include "fFileAsc.h"
 #include "fKonvertModul.h"
 #include "fLeadEffects.h"
+#include "fMorph.h"
 #include "fSize.h"
 #include "fStapel.h"
 #include "fZelEffects.h"
@@ -291,6 +293,43 @@ void showFileTypes(TBildModulForm &editor)
     dialog.exec();
 }
 
+bool morphPicture(TBildModulForm &editor, const std::function<int(QDialog &)> &run)
+{
+    const QImage &picture = editor.currentPicture();
+    const QString file = editor.document().folders().root + QStringLiteral("Morph.jpg");
+    if (picture.isNull() || !PictureFiles::save(picture, file, PictureFiles::Format::Jpeg))
+        return false;
+    bool ok = false;
+    {
+        TMorphForm form(editor, file);
+        if ((run ? run(form) : form.exec()) == QDialog::Accepted) {
+            const QImage bent = PictureFiles::load(file);
+            ok = !bent.isNull() && editor.takeResult(bent);
+        }
+    }
+    QFile::remove(file);
+    return ok;
+}
+
+bool drawOnPicture(TBildModulForm &editor, const std::function<int(QDialog &)> &run)
+{
+    const QImage &picture = editor.currentPicture();
+    const QString file = editor.document().folders().root + QStringLiteral("airbrush.bmp");
+    if (picture.isNull() || !PictureFiles::save(picture, file, PictureFiles::Format::Bmp))
+        return false;
+    bool ok = false;
+    {
+        TAirbrushForm form(&editor, editor.settings().languageNumber, file,
+                           editor.document().folders().root + QStringLiteral("airbrush.ini"), *editor.context().dialogs);
+        if ((run ? run(form) : form.exec()) == QDialog::Accepted) {
+            const QImage drawn = PictureFiles::load(file);
+            ok = !drawn.isNull() && editor.takeResult(drawn);
+        }
+    }
+    QFile::remove(file);
+    return ok;
+}
+
 void Install(TBildModulForm &editor)
 {
     TBildModulForm *e = &editor;
@@ -300,6 +339,8 @@ void Install(TBildModulForm &editor)
     editor.NeuesBild1->setEnabled(true);
     QObject::connect(editor.NeuesBild1, &QAction::triggered, &editor, [e] { newPicture(*e); });
     editor.setToolHandler(QStringLiteral("StapelBtn"), [e] { runBatch(*e); });
+    editor.setToolHandler(QStringLiteral("MorphingBtn"), [e] { morphPicture(*e); });
+    editor.setToolHandler(QStringLiteral("ZeichnenBtn"), [e] { drawOnPicture(*e); });
     for (QAction *a : editor.Tools1->actions())
         if (a->text() == editor.context().Translate(22044)) {
             a->setObjectName(QStringLiteral("Bildformatkonvertieren1"));

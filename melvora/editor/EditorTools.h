@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+class QDialog;
 class TBildModulForm;
 class TRotateForm;
 class TSizeForm;
@@ -58,5 +59,11 @@ bool convertPictures(TBildModulForm &editor);
 // "Dateiverknüpfungen verwalten": the file-type dialog for the running
 // program.
 void showFileTypes(TBildModulForm &editor);
+// "Bild verformen (Morphing)" and "Zeichnen/Retuschieren": the picture goes
+// to the dialog through its hand-off file ("Morph.jpg", "airbrush.bmp"),
+// comes back on OK as one undoable edit; the file is deleted in every
+// case. run shows the dialog (exec when empty; tests drive it instead).
+bool morphPicture(TBildModulForm &editor, const std::function<int(QDialog &)> &run = {});
+bool drawOnPicture(TBildModulForm &editor, const std::function<int(QDialog &)> &run = {});
 
 } // namespace EditorTools

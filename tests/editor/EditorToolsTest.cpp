@@ -4,7 +4,9 @@
 #include "editor/EditorTools.h"
 #include "editor/Geometry.h"
 #include "editor/PictureFiles.h"
+#include "editor/fAirbrush.h"
 #include "editor/fBildModul.h"
+#include "editor/fMorph.h"
 #include "editor/fFileAsc.h"
 #include "editor/fKonvertModul.h"
 #include "editor/fStapel.h"
@@ -22,6 +24,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSlider>
@@ -369,6 +372,117 @@ TEST(FileTypeTools, ExecLineQuoting)
 {
     EXPECT_EQ(DesktopExecQuote("/opt/my prog/Melvora"), "\"/opt/my prog/Melvora\"");
     EXPECT_EQ(DesktopExecQuote("/a\"b$c`d\\e%f"), "\"/a\\\\\"b\\\\$c\\\\`d\\\\\\\\e%%f\"");
+}
+
+void drag(QWidget *w, QPoint from, QPoint to, Qt::MouseButton button = Qt::LeftButton)
+{
+    QMouseEvent press(QEvent::MouseButtonPress, from, w->mapToGlobal(from), button, button, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    for (int k = 1; k <= 4; ++k) {
+        const QPoint at = from + (to - from) * k / 4;
+        QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, button, Qt::NoModifier);
+        QApplication::sendEvent(w, &move);
+    }
+    QMouseEvent release(QEvent::MouseButtonRelease, to, w->mapToGlobal(to), button, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+}
+
+TEST(MorphTools, BrushStrokesComeBackAsOneEdit)
+{
+    Tools w;
+    TBildModulForm &e = w.open(w.picture("gesicht.jpg", 300, 200));
+    const QImage before = e.currentPicture().copy();
+    const QString handOff = e.document().folders().root + "Morph.jpg";
+    ASSERT_TRUE(EditorTools::morphPicture(e, [&](QDialog &d) {
+        auto &m = static_cast<TMorphForm &>(d);
+        EXPECT_TRUE(QFileInfo::exists(handOff));
+        EXPECT_EQ(m.engine().destination().size(), QSize(300, 200));
+        EXPECT_FALSE(m.ParamBar->isEnabled());   // Warp
+        drag(m.View, {100, 100}, {160, 100});
+        EXPECT_NE(m.engine().field(130, 100).x, 0);
+        // Zoom repeats on the timer while the button is held.
+        m.ToolBtn[1]->click();
+        EXPECT_TRUE(m.ParamBar->isEnabled());
+        EXPECT_EQ(m.repeatTimer().interval(), 50);
+        QMouseEvent press(QEvent::MouseButtonPress, QPoint(220, 100), m.View->mapToGlobal(QPoint(220, 100)),
+                          Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+        QApplication::sendEvent(m.View, &press);
+        const Morph::Fixed2 start = m.engine().field(240, 100);
+        QTest::qWait(300);
+        EXPECT_NE(m.engine().field(240, 100).x, start.x);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPoint(220, 100), m.View->mapToGlobal(QPoint(220, 100)),
+                            Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(m.View, &release);
+        EXPECT_FALSE(m.repeatTimer().isActive());
+        return m.saveAndAccept() ? QDialog::Accepted : QDialog::Rejected;
+    }));
+    EXPECT_FALSE(QFileInfo::exists(handOff));
+    EXPECT_EQ(e.document().undoCount(), 1);
+    EXPECT_EQ(e.document().picture().size(), QSize(300, 200));
+    EXPECT_NE(e.document().picture(), before);
+    // Cancel leaves the picture.
+    EXPECT_FALSE(EditorTools::morphPicture(e, [](QDialog &) { return int(QDialog::Rejected); }));
+    EXPECT_EQ(e.document().undoCount(), 1);
+    EXPECT_FALSE(QFileInfo::exists(handOff));
+}
+
+TEST(AirbrushTools, StrokesUndoOneByOneAndSettingsAreKept)
+{
+    Tools w;
+    TBildModulForm &e = w.open(w.picture("wand.jpg", 200, 120));
+    const QString handOff = e.document().folders().root + "airbrush.bmp";
+    const QString ini = e.document().folders().root + "airbrush.ini";
+    ASSERT_TRUE(EditorTools::drawOnPicture(e, [&](QDialog &d) {
+        auto &a = static_cast<TAirbrushForm &>(d);
+        EXPECT_TRUE(QFileInfo::exists(handOff));
+        EXPECT_EQ(a.SizeEdit->text(), "100");
+        a.ShapeBtn[1]->click();   // square
+        a.SizeEdit->setText("250");
+        emit a.SizeEdit->returnPressed();
+        EXPECT_EQ(a.SizeEdit->text(), "200");
+        a.SizeBar->setValue(10);
+        a.OpacityBar->setValue(100);
+        w.dialogs.answer(0xFFFFFF);   // white is kept as 255, 255, 254
+        a.ColourBtn->click();
+        EXPECT_EQ(a.settings().colour, QColor(255, 255, 254));
+        a.beginStroke({20, 20});
+        a.continueStroke({40, 20});
+        a.endStroke();
+        EXPECT_EQ(a.picture().pixel(20, 20), qRgb(255, 255, 254));
+        a.beginStroke({150, 90});
+        a.endStroke();
+        EXPECT_TRUE(a.UndoBtn->isEnabled());
+        a.UndoBtn->click();   // only the second stroke goes
+        EXPECT_NE(a.picture().pixel(150, 90), qRgb(255, 255, 254));
+        EXPECT_EQ(a.picture().pixel(20, 20), qRgb(255, 255, 254));
+        // Drawing through the canvas at 200 %.
+        a.ZoomBar->setValue(200);
+        EXPECT_EQ(a.Canvas->size(), QSize(400, 240));
+        drag(a.Canvas, {200, 100}, {220, 100});
+        EXPECT_EQ(a.picture().pixel(105, 50), qRgb(255, 255, 254));
+        return a.saveAndAccept() ? QDialog::Accepted : QDialog::Rejected;
+    }));
+    EXPECT_FALSE(QFileInfo::exists(handOff));
+    const QImage &p = e.document().picture();
+    EXPECT_NEAR(qBlue(p.pixel(20, 20)), 254, 3);
+    EXPECT_NEAR(qRed(p.pixel(20, 20)), 255, 3);
+    EXPECT_NEAR(qRed(p.pixel(150, 90)), qRed(PictureFiles::load(e.document().folders().root + "UNDO_1.bmp").pixel(150, 90)), 3);
+    EXPECT_TRUE(testsupport::readFile(ini).contains("Color=#FFFFFE"));
+    EXPECT_TRUE(testsupport::readFile(ini).contains("Pinselform=2"));
+
+    // Closing after drawing asks; "No" keeps the picture.
+    const QImage kept = e.document().picture().copy();
+    w.dialogs.answer(false);
+    EXPECT_FALSE(EditorTools::drawOnPicture(e, [&](QDialog &d) {
+        auto &a = static_cast<TAirbrushForm &>(d);
+        EXPECT_EQ(a.SizeEdit->text(), "10");   // the settings of last time
+        a.beginStroke({60, 60});
+        a.endStroke();
+        a.CancelBtn->click();
+        return d.result();
+    }));
+    EXPECT_EQ(w.dialogs.lastText(), "Änderungen speichern?");
+    EXPECT_EQ(e.document().picture(), kept);
 }
 
 } // namespace
