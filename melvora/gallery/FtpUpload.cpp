@@ -116,7 +116,10 @@ FtpUpload::Result FtpUpload::run(const FtpAccount &account, const QString &passw
     curl_easy_setopt(c, CURLOPT_FTPSSLAUTH, long(CURLFTPAUTH_TLS));
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(c, CURLOPT_SSL_SESSIONID_CACHE, 0L);
+    // Common FTPS servers (vsftpd, ProFTPD, FileZilla Server) refuse a data
+    // channel that does not resume the control channel's TLS session, as
+    // proof that both come from the same client.
+    curl_easy_setopt(c, CURLOPT_SSL_SESSIONID_CACHE, 1L);
     if (!ca.isEmpty())
         curl_easy_setopt(c, CURLOPT_CAINFO, ca.constData());
     if (account.modus == 1)

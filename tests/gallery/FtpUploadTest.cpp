@@ -190,22 +190,32 @@ TEST(FtpUploadRun, PlainServerReceivesEveryFileWhenAllowed)
     EXPECT_TRUE(r.status.contains("Connection terminated"));
 }
 
-TEST(FtpUploadRun, TlsLoginWithCheckedCertificate)
+TEST(FtpUploadRun, TlsServerReceivesEveryFileOverPrivateDataChannels)
 {
-    // Files over a TLS data channel are not sent here: pyftpdlib's TLS data
-    // channel resets the handshake libcurl starts right after connecting. The
-    // login, the certificate check and the refusal of an unknown authority are.
+    // The test server wants PROT P data channels that resume the control
+    // channel's TLS session, as vsftpd, ProFTPD and others do by default.
     TempFolder tmp;
     ASSERT_TRUE(makeCertificates(tmp));
+    fillSource(tmp);
     FtpTestServer server(tmp.file("root"), {"--tls", tmp.file("server.pem"), tmp.file("server.key")});
     ASSERT_GT(server.port(), 0);
-    const FtpAccount account = accountFor(server.port());
 
-    UploadRun r = upload(account, "geheim", {}, tmp.file("ca.pem"));
+    // Passive data connections: Debian 12's libcurl (7.88) skips the TLS
+    // handshake on active-mode data connections, a regression of that
+    // release, so the server refuses them.
+    const QString dir = "web/galerie";
+    QDir().mkpath(tmp.file("root/" + dir));
+    const FtpAccount account = accountFor(server.port(), "Web/Galerie");
+    UploadRun r = upload(account, "geheim", UploadQueue::build(tmp.file("src"), account.serverDir), tmp.file("ca.pem"));
     ASSERT_EQ(r.result.outcome, FtpUpload::Outcome::Done) << r.result.message.toStdString();
     EXPECT_TRUE(r.result.encrypted);
-    EXPECT_TRUE(r.status.contains("230 Login successful."));
+    EXPECT_EQ(r.result.filesSent, 5);
+    EXPECT_TRUE(r.status.contains("PROT P"));
     EXPECT_FALSE(r.status.join('\n').contains("geheim"));
+    for (const char *name : {"a.jpg", "restore.png", "gallery.html", "layout.css"})
+        EXPECT_EQ(readFile(tmp.file("root/" + dir + "/") + name), readFile(tmp.file("src/") + name)) << name;
+    EXPECT_EQ(readFile(tmp.file("root/" + dir + "/index.html")), readFile(tmp.file("src/Index.HTML")));
+    EXPECT_EQ(QDir(tmp.file("root/" + dir)).entryList(QDir::Files).size(), 5);
 
     UploadRun wrong = upload(account, "falsch", {}, tmp.file("ca.pem"));
     EXPECT_EQ(wrong.result.outcome, FtpUpload::Outcome::LoginFailed);

@@ -5,7 +5,9 @@ Prints the port it listens on as the first line of its output, then serves
 until it is killed or its time is up. Options:
   --root DIR            the user's login folder
   --user NAME --password TEXT
-  --tls CERT KEY        require explicit TLS (AUTH TLS) on control and data
+  --tls CERT KEY        require explicit TLS (AUTH TLS) on control and data; the
+                        data channel must resume the control channel's TLS
+                        session, as vsftpd and ProFTPD demand by default
   --drop-after BYTES    close the connection once a file has sent this many bytes
   --seconds N           stop by itself after N seconds (default 120)
 """
@@ -33,8 +35,26 @@ authorizer = DummyAuthorizer()
 authorizer.add_user(args.user, args.password, args.root, perm="elradfmw")
 
 if args.tls:
+    from OpenSSL._util import lib as _ssl_lib
     from pyftpdlib.handlers import TLS_FTPHandler, TLS_DTPHandler
-    base_handler, base_dtp = TLS_FTPHandler, TLS_DTPHandler
+
+    class EarlyHandshakeDTP(TLS_DTPHandler):
+        """pyftpdlib drops a data connection that sends anything before the
+        transfer command, but clients (libcurl among them) start the TLS
+        handshake as soon as the data connection is up. Let that handshake
+        run, then insist on a resumed session like common servers do."""
+
+        def readable(self):
+            if self._ssl_accepting:
+                return True
+            return super().readable()
+
+        def handle_ssl_established(self):
+            if not _ssl_lib.SSL_session_reused(self.socket._ssl):
+                self.cmd_channel.respond("522 SSL connection failed: session reuse required")
+                self.close()
+
+    base_handler, base_dtp = TLS_FTPHandler, EarlyHandshakeDTP
 else:
     base_handler, base_dtp = FTPHandler, DTPHandler
 
@@ -56,8 +76,7 @@ class Handler(base_handler):
 
 
 Handler.authorizer = authorizer
-if args.drop_after:
-    Handler.dtp_handler = DroppingDTP
+Handler.dtp_handler = DroppingDTP if args.drop_after else base_dtp
 Handler.passive_ports = None
 Handler.permit_foreign_addresses = False
 if args.tls:
