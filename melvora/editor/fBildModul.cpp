@@ -1,5 +1,6 @@
 #include "fBildModul.h"
 
+#include "EditorTools.h"
 #include "PictureView.h"
 #include "fLeadEffects.h"
 #include "fRahmen.h"
@@ -133,6 +134,7 @@ TBildModulForm::TBildModulForm(AppContext &ctx, QWidget *parent)
     buildCentre();
     buildSidePanels();
     hookOwnTools();
+    EditorTools::Install(*this);
     setPictureCommandsEnabled(false);
     Hilfe1->menuAction()->setVisible(false);
     FarbenDesProgramms1->setVisible(false);

@@ -122,6 +122,8 @@ public:
     void finishRedEye();
     void setRatioFormat(int format, bool vertical);   // 0 .. 3: 9x13, 10x15, 13x18, 20x30
     void showExif(bool on);
+    // The tools, save and print commands follow whether a list is loaded.
+    void setPictureCommandsEnabled(bool on);
     void fitZoom();
     // "Bild öffnen" and "Bilderserie öffnen" with their file dialogs.
     void openPictureDialog();
@@ -229,7 +231,6 @@ private:
     void applySettings();
     void applyLayout();
     void layoutToolButtons();
-    void setPictureCommandsEnabled(bool on);
     void updateUndo();
     void refreshSelectedLine();
     void showSelected();
