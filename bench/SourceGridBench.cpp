@@ -5,6 +5,7 @@
 //
 // bench-source-grid [COUNT] [THREADS]   (defaults 200 and 2)
 
+#include "BenchPhotos.h"
 #include "app/ProcessSetup.h"
 #include "project/SourceGridFill.h"
 #include "util/JpegIO.h"
@@ -27,32 +28,6 @@
 #include <vector>
 
 namespace {
-
-// The shipped preview photographs scaled up to 4000 x 3000, a little
-// different each so that no two files are the same.
-bool makePhotos(const QString &folder, int count)
-{
-    const QString data = QStringLiteral(MELVORA_SOURCE_DIR) + QStringLiteral("/data/");
-    QImage bases[2] = {QImage(data + QStringLiteral("preview1.jpg")), QImage(data + QStringLiteral("preview2.jpg"))};
-    for (QImage &b : bases) {
-        if (b.isNull())
-            return false;
-        b = b.convertToFormat(QImage::Format_RGB32).scaled(4000, 3000, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    }
-    std::vector<QByteArray> jpegs;
-    for (int v = 0; v < 8; ++v) {
-        QImage img = bases[v % 2];
-        QPainter p(&img);
-        p.fillRect(200 + v * 300, 200 + v * 200, 400, 300, QColor::fromHsv(v * 45, 200, 220));
-        p.end();
-        jpegs.push_back(JpegIO::encode(img, 88));
-    }
-    for (int i = 0; i < count; ++i)
-        if (!TextFile::writeAtomic(QStringLiteral("%1/foto_%2.jpg").arg(folder).arg(i, 4, 10, QLatin1Char('0')),
-                                   jpegs[size_t(i) % jpegs.size()]))
-            return false;
-    return true;
-}
 
 double fillSeconds(const QString &folder, const QString &thumbs, int threads, int *rows)
 {
@@ -107,7 +82,7 @@ int main(int argc, char **argv)
     const QString photos = tmp.path() + QStringLiteral("/fotos");
     QDir().mkpath(photos);
     std::printf("making %d photographs of 4000 x 3000 ...\n", count);
-    if (!makePhotos(photos, count)) {
+    if (!MakeBenchPhotos(photos, count)) {
         std::fprintf(stderr, "could not make the photographs\n");
         return 1;
     }
