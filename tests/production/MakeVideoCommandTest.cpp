@@ -54,9 +54,10 @@ TEST(MakeVideoCommand, ProducesTheExampleSlideshow)
     EXPECT_EQ(p.videoCodec, "mpeg1video");
     EXPECT_EQ(p.audioCodec, "mp2");
     EXPECT_EQ(p.frameRate, "30/1");
-    // The example's 41-second tune plays for the whole video, or to its end.
+    // The example's 41-second tune plays for the whole video, or to its end;
+    // on a disc the track then goes on silently to the end of the video.
     const AudioTrack music = probeAudio(file);
-    EXPECT_NEAR(music.packetSeconds, std::min(videoSeconds(file), 41.09), 0.1 + 2 * music.longestPacket);
+    EXPECT_NEAR(music.packetSeconds, videoSeconds(file), 0.1 + 2 * music.longestPacket);
     EXPECT_TRUE(err.contains("Konvertiere Bilder: Bild 1 von"));
     EXPECT_TRUE(err.contains("90%"));
     // The work files are gone; only the video is left.
