@@ -20,33 +20,6 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
-
-double vipsSeconds(const QString &vips, const QStringList &files, const QString &out, int processes)
-{
-    // One single-threaded process per worker over its share of the files.
-    QElapsedTimer t;
-    t.start();
-    std::vector<std::unique_ptr<QProcess>> procs;
-    for (int k = 0; k < processes; ++k) {
-        QStringList args{QStringLiteral("--size"), QStringLiteral("1920"), QStringLiteral("-o"),
-                         out + QStringLiteral("/%s.jpg[Q=95]")};
-        for (qsizetype i = k; i < files.size(); i += processes)
-            args << files.at(i);
-        auto p = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("VIPS_CONCURRENCY"), QStringLiteral("1"));
-        p->setProcessEnvironment(env);
-        p->start(vips, args);
-        procs.push_back(std::move(p));
-    }
-    for (auto &p : procs)
-        p->waitForFinished(-1);
-    return double(t.nsecsElapsed()) / 1e9;
-}
-
-} // namespace
-
 int main(int argc, char **argv)
 {
     SetupProcess(ProcessKind::Headless);
@@ -88,7 +61,7 @@ int main(int argc, char **argv)
     }
     const QString out = tmp.path() + QStringLiteral("/vips");
     QDir().mkpath(out);
-    const double theirs = vipsSeconds(vips, files, out, workers);
+    const double theirs = RunVipsThumbnail(vips, files, QStringLiteral("1920"), out + QStringLiteral("/%s.jpg[Q=95]"), workers);
     const int made = int(QDir(out).entryList(QDir::Files).size());
     std::printf("vipsthumbnail: %d pictures to 1920 px in %.2f s (%d processes of one thread)\n", made, theirs, workers);
     std::printf("ratio (batch / vips): %.2f  (goal: at most 1.20)\n", mine / theirs);

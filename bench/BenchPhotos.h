@@ -4,10 +4,14 @@
 #include "util/TextFile.h"
 
 #include <QColor>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStringList>
 #include <QImage>
 #include <QPainter>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 // The shipped preview photographs scaled up to 4000 x 3000 (12 megapixels),
@@ -35,4 +39,29 @@ inline bool MakeBenchPhotos(const QString &folder, int count)
                                    jpegs[size_t(i) % jpegs.size()]))
             return false;
     return true;
+}
+
+// vipsthumbnail over files with one single-threaded process per worker,
+// each on its share; size is vipsthumbnail's --size, outName its -o
+// pattern. Answers the seconds it took.
+inline double RunVipsThumbnail(const QString &vips, const QStringList &files, const QString &size,
+                               const QString &outName, int processes)
+{
+    QElapsedTimer t;
+    t.start();
+    std::vector<std::unique_ptr<QProcess>> procs;
+    for (int k = 0; k < processes; ++k) {
+        QStringList args{QStringLiteral("--size"), size, QStringLiteral("-o"), outName};
+        for (qsizetype i = k; i < files.size(); i += processes)
+            args << files.at(i);
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VIPS_CONCURRENCY"), QStringLiteral("1"));
+        p->setProcessEnvironment(env);
+        p->start(vips, args);
+        procs.push_back(std::move(p));
+    }
+    for (auto &p : procs)
+        p->waitForFinished(-1);
+    return double(t.nsecsElapsed()) / 1e9;
 }

@@ -44,31 +44,6 @@ double fillSeconds(const QString &folder, const QString &thumbs, int threads, in
     return double(t.nsecsElapsed()) / 1e9;
 }
 
-double vipsSeconds(const QString &vips, const QStringList &files, const QString &out, int threads)
-{
-    // One vipsthumbnail process per thread over its share of the files;
-    // each runs single-threaded so the thread count matches.
-    QElapsedTimer t;
-    t.start();
-    std::vector<QProcess *> procs;
-    for (int k = 0; k < threads; ++k) {
-        QStringList args{QStringLiteral("--size"), QStringLiteral("x70"),
-                         QStringLiteral("-o"), out + QStringLiteral("/%s.jpg[Q=90]")};
-        for (int i = k; i < files.size(); i += threads)
-            args << files.at(i);
-        auto *p = new QProcess;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("VIPS_CONCURRENCY"), QStringLiteral("1"));
-        p->setProcessEnvironment(env);
-        p->start(vips, args);
-        procs.push_back(p);
-    }
-    for (QProcess *p : procs) {
-        p->waitForFinished(-1);
-        delete p;
-    }
-    return double(t.nsecsElapsed()) / 1e9;
-}
 
 } // namespace
 
@@ -102,7 +77,7 @@ int main(int argc, char **argv)
     const QString out = tmp.path() + QStringLiteral("/vips");
     QDir().mkpath(out);
     const QStringList files = SourceThumbs::jpegFiles(photos);
-    const double theirs = vipsSeconds(vips, files, out, threads);
+    const double theirs = RunVipsThumbnail(vips, files, QStringLiteral("x70"), out + QStringLiteral("/%s.jpg[Q=90]"), threads);
     const int made = int(QDir(out).entryList(QDir::Files).size());
     std::printf("vipsthumbnail:    %d thumbnails in %.2f s = %.1f per second (%d processes of one thread)\n",
                 made, theirs, made / theirs, threads);
