@@ -5,6 +5,7 @@
 //
 // bench-source-grid [COUNT] [THREADS]   (defaults 200 and 2)
 
+#include "BenchPhotos.h"
 #include "app/ProcessSetup.h"
 #include "project/SourceGridFill.h"
 #include "util/JpegIO.h"
@@ -28,32 +29,6 @@
 
 namespace {
 
-// The shipped preview photographs scaled up to 4000 x 3000, a little
-// different each so that no two files are the same.
-bool makePhotos(const QString &folder, int count)
-{
-    const QString data = QStringLiteral(MELVORA_SOURCE_DIR) + QStringLiteral("/data/");
-    QImage bases[2] = {QImage(data + QStringLiteral("preview1.jpg")), QImage(data + QStringLiteral("preview2.jpg"))};
-    for (QImage &b : bases) {
-        if (b.isNull())
-            return false;
-        b = b.convertToFormat(QImage::Format_RGB32).scaled(4000, 3000, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    }
-    std::vector<QByteArray> jpegs;
-    for (int v = 0; v < 8; ++v) {
-        QImage img = bases[v % 2];
-        QPainter p(&img);
-        p.fillRect(200 + v * 300, 200 + v * 200, 400, 300, QColor::fromHsv(v * 45, 200, 220));
-        p.end();
-        jpegs.push_back(JpegIO::encode(img, 88));
-    }
-    for (int i = 0; i < count; ++i)
-        if (!TextFile::writeAtomic(QStringLiteral("%1/foto_%2.jpg").arg(folder).arg(i, 4, 10, QLatin1Char('0')),
-                                   jpegs[size_t(i) % jpegs.size()]))
-            return false;
-    return true;
-}
-
 double fillSeconds(const QString &folder, const QString &thumbs, int threads, int *rows)
 {
     SourceGridFill fill(thumbs);
@@ -69,31 +44,6 @@ double fillSeconds(const QString &folder, const QString &thumbs, int threads, in
     return double(t.nsecsElapsed()) / 1e9;
 }
 
-double vipsSeconds(const QString &vips, const QStringList &files, const QString &out, int threads)
-{
-    // One vipsthumbnail process per thread over its share of the files;
-    // each runs single-threaded so the thread count matches.
-    QElapsedTimer t;
-    t.start();
-    std::vector<QProcess *> procs;
-    for (int k = 0; k < threads; ++k) {
-        QStringList args{QStringLiteral("--size"), QStringLiteral("x70"),
-                         QStringLiteral("-o"), out + QStringLiteral("/%s.jpg[Q=90]")};
-        for (int i = k; i < files.size(); i += threads)
-            args << files.at(i);
-        auto *p = new QProcess;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("VIPS_CONCURRENCY"), QStringLiteral("1"));
-        p->setProcessEnvironment(env);
-        p->start(vips, args);
-        procs.push_back(p);
-    }
-    for (QProcess *p : procs) {
-        p->waitForFinished(-1);
-        delete p;
-    }
-    return double(t.nsecsElapsed()) / 1e9;
-}
 
 } // namespace
 
@@ -107,7 +57,7 @@ int main(int argc, char **argv)
     const QString photos = tmp.path() + QStringLiteral("/fotos");
     QDir().mkpath(photos);
     std::printf("making %d photographs of 4000 x 3000 ...\n", count);
-    if (!makePhotos(photos, count)) {
+    if (!MakeBenchPhotos(photos, count)) {
         std::fprintf(stderr, "could not make the photographs\n");
         return 1;
     }
@@ -127,7 +77,7 @@ int main(int argc, char **argv)
     const QString out = tmp.path() + QStringLiteral("/vips");
     QDir().mkpath(out);
     const QStringList files = SourceThumbs::jpegFiles(photos);
-    const double theirs = vipsSeconds(vips, files, out, threads);
+    const double theirs = RunVipsThumbnail(vips, files, QStringLiteral("x70"), out + QStringLiteral("/%s.jpg[Q=90]"), threads);
     const int made = int(QDir(out).entryList(QDir::Files).size());
     std::printf("vipsthumbnail:    %d thumbnails in %.2f s = %.1f per second (%d processes of one thread)\n",
                 made, theirs, made / theirs, threads);
