@@ -1,8 +1,9 @@
-// video-production-bench PICTURE_FOLDER [MP3] [--code CODE] [--resolution N] [--ntsc] [--seconds S] [--keep FILE]
+// video-production-bench PICTURE_FOLDER [MP3] [--code CODE] [--resolution N] [--ntsc] [--seconds S]
+//                        [--keep FILE]
 //
 // One whole video production (key frames, transitions, audio join,
-// encoding) of every JPEG in the folder at 5 (or S) seconds each with fades, as the
-// production window runs it. Prints the wall time, the processor time and
+// encoding) of every JPEG in the folder at 5 (or S) seconds each with fades,
+// as the production window runs it. Prints the wall time, the processor time and
 // the peak memory of the process; bench/video.sh sets the ffmpeg program's
 // figures beside it. --keep copies the produced video to FILE, to compare
 // the output of two builds.
@@ -33,8 +34,8 @@ int main(int argc, char **argv)
     }
     VideoJob job;
     job.code = QStringLiteral("DVD");
-    QString showTime = QStringLiteral("5");
     QString keep;
+    QString showTime = QStringLiteral("5");
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == u"--code" && i + 1 < args.size()) {
             job.code = args[i + 1];
@@ -42,11 +43,11 @@ int main(int argc, char **argv)
         } else if (args[i] == u"--resolution" && i + 1 < args.size()) {
             job.resolutionIndex = args[i + 1].toInt();
             args.remove(i--, 2);
-        } else if (args[i] == u"--seconds" && i + 1 < args.size()) {
-            showTime = args[i + 1];
-            args.remove(i--, 2);
         } else if (args[i] == u"--keep" && i + 1 < args.size()) {
             keep = args[i + 1];
+            args.remove(i--, 2);
+        } else if (args[i] == u"--seconds" && i + 1 < args.size()) {
+            showTime = args[i + 1];
             args.remove(i--, 2);
         } else if (args[i] == u"--ntsc") {
             job.norm = VideoFormats::Norm::Ntsc;

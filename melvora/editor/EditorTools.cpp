@@ -5,6 +5,7 @@
 #include "ToolTexts.h"
 #include "fBildModul.h"
 #include "fRotate.h"
+#include "fFileAsc.h"
 #include "fKonvertModul.h"
 #include "fLeadEffects.h"
 #include "fSize.h"
@@ -279,6 +280,17 @@ bool convertPictures(TBildModulForm &editor)
     return true;
 }
 
+void showFileTypes(TBildModulForm &editor)
+{
+    // The program as it was started: a Lumetra link opens the Lumetra edition.
+    QString program = editor.context().programFile;
+    if (program.isEmpty())
+        program = QCoreApplication::applicationFilePath();
+    const QString edition = editor.context().melvoraEdition ? QStringLiteral("Melvora") : QStringLiteral("Lumetra");
+    TFileAsc dialog(editor, FileTypes::forUser(program, editor.settings().windowCaption, edition));
+    dialog.exec();
+}
+
 void Install(TBildModulForm &editor)
 {
     TBildModulForm *e = &editor;
@@ -293,6 +305,10 @@ void Install(TBildModulForm &editor)
             a->setObjectName(QStringLiteral("Bildformatkonvertieren1"));
             a->setEnabled(true);
             QObject::connect(a, &QAction::triggered, &editor, [e] { convertPictures(*e); });
+        } else if (a->text() == editor.context().Translate(22045)) {
+            a->setObjectName(QStringLiteral("Dateiverknuepfungen1"));
+            a->setEnabled(true);
+            QObject::connect(a, &QAction::triggered, &editor, [e] { showFileTypes(*e); });
         }
 }
 

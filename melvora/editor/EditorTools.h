@@ -55,5 +55,8 @@ Batch::Result batchOverList(TBildModulForm &editor, const Batch::Operation &oper
 // "Bildformat konvertieren": the conversion dialog; on success the editor
 // shows the "convert" folder as its series.
 bool convertPictures(TBildModulForm &editor);
+// "Dateiverknüpfungen verwalten": the file-type dialog for the running
+// program.
+void showFileTypes(TBildModulForm &editor);
 
 } // namespace EditorTools

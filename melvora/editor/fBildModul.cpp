@@ -604,9 +604,7 @@ void TBildModulForm::applySettings()
     ToolPanel->setColours(m_settings.gradientStartColour, m_settings.gradientEndColour, coloured);
     BackBtn->setText(m_settings.returnButtonCaption.isEmpty() ? T(22112) : m_settings.returnButtonCaption);
     BackBtn->setVisible(!m_settings.picturePath.isEmpty());
-    const QString recom = m_ctx.folders.programFolder
-        + (m_settings.languageNumber == 1 ? QStringLiteral("recom_GR/") : QStringLiteral("recom_EN/"));
-    const QPixmap logo(recom + m_settings.logoPicture);
+    const QPixmap logo(recommendationFolder() + m_settings.logoPicture);
     LogoImage->setPixmap(m_settings.logoPicture.isEmpty() || logo.isNull()
                              ? QPixmap()
                              : logo.scaledToWidth(ToolPanel->width(), Qt::SmoothTransformation));
@@ -615,6 +613,18 @@ void TBildModulForm::applySettings()
     FarbenDesProgramms1->setVisible(false);
     readViewSettings();
     applyLayout();
+}
+
+QString TBildModulForm::recommendationFolder() const
+{
+    return m_ctx.folders.programFolder
+        + (m_settings.languageNumber == 1 ? QStringLiteral("recom_GR/") : QStringLiteral("recom_EN/"));
+}
+
+QPixmap TBildModulForm::dialogHeader() const
+{
+    return m_settings.dialogHeaderPicture.isEmpty() ? QPixmap()
+                                                    : QPixmap(recommendationFolder() + m_settings.dialogHeaderPicture);
 }
 
 void TBildModulForm::applyLayout()

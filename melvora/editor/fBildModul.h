@@ -7,6 +7,7 @@
 #include <QFuture>
 #include <QMainWindow>
 #include <QMap>
+#include <QPixmap>
 
 #include <atomic>
 #include <functional>
@@ -85,6 +86,9 @@ public:
     const QImage &currentPicture();
     // A tool's result: snapshot, take into the view, commit.
     bool takeResult(const QImage &result);
+    // The small picture at the top of every tool dialog (null when the
+    // settings name none or it is missing), from the recommendation folder.
+    QPixmap dialogHeader() const;
     // The list's lines as the print studio takes them.
     QStringList printListLines(bool workingNames = false) const;
     int selectedEffect = 0;
@@ -235,6 +239,7 @@ private:
     void rememberFolder(const QString &file, const QString &folder);
     QString rememberedFolder(const QString &file) const;
     QString workFile(const QString &name) const;
+    QString recommendationFolder() const;
 
     AppContext &m_ctx;
     EditorSettings m_settings;

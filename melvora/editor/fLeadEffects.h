@@ -47,6 +47,7 @@ public:
     QSlider *SharpnessBar = nullptr;
     QLabel *SharpnessLabel = nullptr;
     QPushButton *ResetBtn = nullptr;
+    QLabel *HeaderImage = nullptr;
     QLabel *OriginalImage = nullptr;
     QLabel *PreviewImage = nullptr;
     QPushButton *OkBtn = nullptr;

@@ -32,6 +32,7 @@ TBildModulZelEffects::TBildModulZelEffects(TBildModulForm &editor)
     setObjectName(QStringLiteral("BildModulZelEffects"));
     setModal(true);
     auto *v = new QVBoxLayout(this);
+    HeaderImage = AddHeaderPicture(v);
     AddPreviewPair(v, T(22126), T(22127), OriginalImage, PreviewImage);
     m_panels = new QStackedWidget;
     m_panels->addWidget(buildBrightnessPanel());
@@ -154,6 +155,7 @@ QWidget *TBildModulZelEffects::buildAutomaticPanel()
 void TBildModulZelEffects::load()
 {
     setWindowTitle(m_editor.settings().windowCaption);
+    ShowHeaderPicture(HeaderImage, m_editor.dialogHeader());
     m_editor.effectAborted = false;
     double scale = 1;
     const QImage reduced = ReducedCopy(m_editor.currentPicture(), kEffectPreviewBox, &scale);

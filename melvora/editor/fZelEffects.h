@@ -54,6 +54,7 @@ public:
     QListWidget *EffectListBox = nullptr;
     QSlider *StrengthBar = nullptr;
     QLineEdit *ValueEdit = nullptr;
+    QLabel *HeaderImage = nullptr;
     QLabel *OriginalImage = nullptr;
     QLabel *PreviewImage = nullptr;
     QPushButton *OkBtn = nullptr;

@@ -196,6 +196,10 @@ bool MakeWindows::makeCdRom()
 
 bool MakeWindows::ScreensaverExport()
 {
+    // The windows stay usable while the password prompt waits; step 4 chosen
+    // again meanwhile must not start a second export over the first.
+    if (m_screensaverRunning)
+        return true;
     AnweisungForm &d = *m_completion;
     beginTarget();
     if (!exportForm)
@@ -208,11 +212,15 @@ bool MakeWindows::ScreensaverExport()
     if (chosen.isEmpty())
         return showMakeWizard();
 
+    m_screensaverRunning = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ScreensaverExportJob job(m_ctx);
+    if (prepareScreensaverJob)
+        prepareScreensaverJob(job);
     const ScreensaverExportJob::Result r = job.run(chosen);
     // The dialog below waits for the user; it gets the normal cursor.
     QApplication::restoreOverrideCursor();
+    m_screensaverRunning = false;
 
     d.cdRomFolderMode = false;
     d.setTexts(r.mainText, r.subText);

@@ -16,6 +16,7 @@ class FVideoPreview;
 class MakeWizzard;
 class THTMLForm;
 class QWidget;
+class ScreensaverExportJob;
 class TExportForm;
 class UVideoSelect;
 
@@ -68,6 +69,9 @@ public:
     // screensaver settings. A cancelled chooser brings the make wizard
     // back. Answers what showMakeWizard() answers.
     bool ScreensaverExport();
+    // Adjusts each screensaver export before it runs (program folders,
+    // the elevation program); nothing by default.
+    std::function<void(ScreensaverExportJob &)> prepareScreensaverJob;
     // Opens the screensaver settings without waiting; by default the
     // installed settings program, or nothing.
     std::function<void()> showScreensaverSettings;
@@ -98,4 +102,5 @@ private:
     AnweisungForm *m_completion;
     BurnWizard *m_burnWizard;
     THTMLForm *m_gallery;
+    bool m_screensaverRunning = false;
 };

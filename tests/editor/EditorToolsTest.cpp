@@ -5,6 +5,7 @@
 #include "editor/Geometry.h"
 #include "editor/PictureFiles.h"
 #include "editor/fBildModul.h"
+#include "editor/fFileAsc.h"
 #include "editor/fKonvertModul.h"
 #include "editor/fStapel.h"
 #include "editor/fRotate.h"
@@ -294,6 +295,80 @@ TEST(BatchTools, ConversionIntoTheConvertFolderAndCancel)
     EXPECT_EQ(small, r.written);
     EditorTools::reportBatch(e, r);
     EXPECT_TRUE(w.dialogs.lastText().startsWith("Die Bearbeitung wurde abgebrochen.")) << w.dialogs.lastText().toStdString();
+}
+
+QString xdgMime(const QStringList &args)
+{
+    QByteArray out;
+    testsupport::runProgram("xdg-mime", args, &out);
+    return QString::fromUtf8(out).trimmed();
+}
+
+TEST(FileTypeTools, AssociationAndUndoThroughXdgMime)
+{
+    Tools w("en_US");
+    // Only this account's files decide, not the machine's desktop.
+    testsupport::TempFolder systemData;
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(systemData.path()));
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(systemData.path()));
+    qunsetenv("XDG_CURRENT_DESKTOP");
+    qunsetenv("DESKTOP_SESSION");
+    const QString apps = qEnvironmentVariable("XDG_DATA_HOME") + "/applications/";
+    QDir().mkpath(apps);
+    testsupport::writeFile(apps + "viewer.desktop",
+                           "[Desktop Entry]\nType=Application\nName=Viewer\nExec=/bin/true %f\nMimeType=image/jpeg;\n");
+    xdgMime({"default", "viewer.desktop", "image/jpeg"});
+    ASSERT_EQ(xdgMime({"query", "default", "image/jpeg"}), "viewer.desktop");
+
+    TBildModulForm &e = w.open(w.picture("bild.jpg", 200, 100));
+    QAction *types = e.findChild<QAction *>("Dateiverknuepfungen1");
+    ASSERT_NE(types, nullptr);
+    ASSERT_TRUE(types->isEnabled());
+    w.onDialog<TFileAsc>([&](TFileAsc &d) {
+        EXPECT_EQ(d.RegisterBtn[0]->text(), "associate with " + e.settings().windowCaption);
+        d.RegisterBtn[0]->click();
+        EXPECT_EQ(w.dialogs.lastText(), "The file extensions .JPG and .JPEG were registered successfully.");
+        EXPECT_EQ(xdgMime({"query", "default", "image/jpeg"}), "melvora-editor.desktop");
+        // The launcher passes the desktop's own check and opens the program.
+        const QString desktop = d.fileTypes().desktopFilePath();
+        QByteArray out;
+        EXPECT_EQ(testsupport::runProgram("desktop-file-validate", {desktop}, &out), 0) << out.constData();
+        EXPECT_TRUE(out.trimmed().isEmpty()) << out.constData();
+        const QString entry = QString::fromUtf8(testsupport::readFile(desktop));
+        EXPECT_TRUE(entry.contains("MimeType=image/jpeg;image/tiff;image/bmp;image/gif;\n"));
+        EXPECT_TRUE(entry.contains("Exec=\"" + w.ctx.programFile + "\" %f\n")) << entry.toStdString();
+        // Registering again keeps the default from before.
+        d.RegisterAllBtn->click();
+        EXPECT_EQ(w.dialogs.lastText(),
+                  "The file extensions .JPG, .JPEG, .GIF, .TIF, .TIFF and .BMP were registered successfully.");
+        for (const char *mime : {"image/gif", "image/tiff", "image/bmp"})
+            EXPECT_EQ(xdgMime({"query", "default", mime}), "melvora-editor.desktop") << mime;
+        // Undo: the previous default comes back; a type without one has none.
+        d.ReleaseBtn[0]->click();
+        EXPECT_EQ(w.dialogs.lastText(), "The file extensions .JPG and .JPEG were released.");
+        EXPECT_EQ(xdgMime({"query", "default", "image/jpeg"}), "viewer.desktop");
+        d.ReleaseBtn[1]->click();
+        EXPECT_EQ(w.dialogs.lastText(), "The file extension .GIF was released.");
+        const QString mimeapps = qEnvironmentVariable("XDG_CONFIG_HOME") + "/mimeapps.list";
+        EXPECT_FALSE(testsupport::readFile(mimeapps).contains("image/gif=")) << testsupport::readFile(mimeapps).constData();
+        EXPECT_EQ(xdgMime({"query", "default", "image/bmp"}), "melvora-editor.desktop");
+        // With every type released the launcher is gone and nothing opens GIF.
+        d.ReleaseBtn[2]->click();
+        d.ReleaseBtn[3]->click();
+        EXPECT_EQ(w.dialogs.lastText(), "The file extension .BMP was released.");
+        EXPECT_FALSE(QFileInfo::exists(desktop));
+        EXPECT_EQ(xdgMime({"query", "default", "image/gif"}), "");
+        EXPECT_EQ(xdgMime({"query", "default", "image/jpeg"}), "viewer.desktop");
+        d.CloseBtn->click();
+    });
+    types->trigger();
+    EXPECT_TRUE(w.dialogs.unexpected().isEmpty()) << w.dialogs.unexpected().join("; ").toStdString();
+}
+
+TEST(FileTypeTools, ExecLineQuoting)
+{
+    EXPECT_EQ(DesktopExecQuote("/opt/my prog/Melvora"), "\"/opt/my prog/Melvora\"");
+    EXPECT_EQ(DesktopExecQuote("/a\"b$c`d\\e%f"), "\"/a\\\\\"b\\\\$c\\\\`d\\\\\\\\e%%f\"");
 }
 
 } // namespace

@@ -221,6 +221,9 @@ TEST(EditorWindow, EffectDialogsPreviewOnAReducedCopyAndApplyInFull)
     TBildModulZelEffects &d = e.effectDialog();
     d.prepare(TBildModulZelEffects::Mode::Brightness);
     EXPECT_FALSE(d.OkBtn->isEnabled());
+    // The edition's header picture tops the dialog.
+    ASSERT_NE(d.HeaderImage, nullptr);
+    EXPECT_FALSE(d.HeaderImage->pixmap().isNull());
     EXPECT_LE(d.previewPicture().width(), 360);
     d.ColorBar->setValue(260);
     d.ColorBar->setValue(250);

@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #include <QDir>
 #include <QDirIterator>
@@ -268,19 +269,31 @@ TEST(ScreensaverExport, RegistrationAddsTheProgramOnceToEveryShapeOfList)
               "\"Melvoran Screensaver\" '/opt/it'\\''s/Melvoran Screensaver' -root");
 }
 
+// The step-4 windows over the export fixture, with the settings program
+// replaced by a counter.
+struct WindowsFixture : ExportFixture {
+    QWidget main;
+    MakeWindows windows{ctx, &main};
+    TExportForm chooser{ctx, &main};
+    int settingsOpened = 0;
+
+    WindowsFixture()
+    {
+        windows.exportForm = &chooser;
+        windows.showScreensaverSettings = [this] { ++settingsOpened; };
+    }
+};
+
 // From the make wizard: a cancelled chooser brings the wizard back; then two
 // ticked slideshows are exported, the completion dialog shows the
 // screensaver texts without the elements of other targets, the program is
 // listed for the screensaver and its settings are opened.
 TEST(ScreensaverExport, MakeWizardTargetExportsTheTickedSlideshows)
 {
-    ExportFixture f;
-    QWidget main;
-    MakeWindows windows(f.ctx, &main);
-    TExportForm chooser(f.ctx, &main);
-    windows.exportForm = &chooser;
-    int settingsOpened = 0;
-    windows.showScreensaverSettings = [&] { ++settingsOpened; };
+    WindowsFixture w;
+    ExportFixture &f = w;
+    MakeWindows &windows = w.windows;
+    TExportForm &chooser = w.chooser;
     int page = -1;
     windows.goToPage = [&](int p) { page = p; };
 
@@ -327,7 +340,7 @@ TEST(ScreensaverExport, MakeWizardTargetExportsTheTickedSlideshows)
     EXPECT_EQ(mainText, f.ctx.Translate(4601));
     EXPECT_EQ(subText, f.ctx.Translate(4610));
     EXPECT_EQ(shown, (QStringList{"MakeLabel", "MakeSubLabel", "NextTipBitBtn"}));
-    EXPECT_EQ(settingsOpened, 1);
+    EXPECT_EQ(w.settingsOpened, 1);
     EXPECT_EQ(page, 0);
     EXPECT_TRUE(f.dialogs.texts().isEmpty()) << f.dialogs.lastText().toStdString();
 
@@ -340,6 +353,48 @@ TEST(ScreensaverExport, MakeWizardTargetExportsTheTickedSlideshows)
     const QByteArray list = readFile(QDir::homePath() + "/.xscreensaver");
     EXPECT_EQ(list.count("Bildschirmschoner' -root"), 1) << list.constData();
     EXPECT_TRUE(list.contains("\"Lumetra Bildschirmschoner\" '" + f.progA.toUtf8() + "/Lumetra Bildschirmschoner' -root"));
+}
+
+// Through the window on the elevated path: while the password prompt is
+// open the windows stay usable, a second screensaver export is not started
+// over the first, and a declined prompt is reported before the completion
+// dialog.
+TEST(ScreensaverExport, MakeWizardWaitsForThePromptAndReportsADeclinedOne)
+{
+    WindowsFixture w;
+    ExportFixture &f = w;
+    MakeWindows &windows = w.windows;
+    TExportForm &chooser = w.chooser;
+    int chooserRuns = 0;
+    chooser.execDialog = [&](QDialog &) {
+        ++chooserRuns;
+        chooser.setChecked("Diashow_0002");
+        return int(QDialog::Accepted);
+    };
+    testsupport::TempFolder bin;
+    // A prompt the user thinks about for a second, then declines.
+    const QString pkexec = bin.file("pkexec");
+    writeFile(pkexec, "#!/bin/sh\nsleep 1\nexit 126\n");
+    QFile::setPermissions(pkexec, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    windows.prepareScreensaverJob = [&](ScreensaverExportJob &job) {
+        job.pkexecProgram = pkexec;
+        job.saverliftProgram = testsupport::binDir() + "/Saverlift";
+        job.folderWritable = [](const QString &) { return false; };
+    };
+    bool secondAnswered = false;
+    QTimer::singleShot(300, &w.main, [&] { secondAnswered = windows.ScreensaverExport(); });
+    QStringList messagesAtDialog;
+    whenVisible(&windows.completionDialog(), [&] {
+        messagesAtDialog = f.dialogs.texts();
+        windows.completionDialog().NextTipBitBtn->click();
+    });
+
+    EXPECT_TRUE(windows.ScreensaverExport());
+    EXPECT_TRUE(secondAnswered);
+    EXPECT_EQ(chooserRuns, 1);
+    EXPECT_EQ(messagesAtDialog, QStringList{"Error starting Saverlift"});
+    EXPECT_TRUE(ExportFixture::tree(f.progA).isEmpty());
+    EXPECT_TRUE(readFile(f.ctx.folders.screensaverFolder + "Settings.ini").contains("Fullscreen=TRUE"));
 }
 
 struct MakeRun {
