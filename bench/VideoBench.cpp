@@ -1,10 +1,12 @@
-// video-production-bench PICTURE_FOLDER [MP3] [--code CODE] [--resolution N] [--ntsc]
+// video-production-bench PICTURE_FOLDER [MP3] [--code CODE] [--resolution N] [--ntsc] [--seconds S]
+//                        [--keep FILE]
 //
 // One whole video production (key frames, transitions, audio join,
-// encoding) of every JPEG in the folder at 5 seconds each with fades, as the
-// production window runs it. Prints the wall time, the processor time and
+// encoding) of every JPEG in the folder at 5 (or S) seconds each with fades,
+// as the production window runs it. Prints the wall time, the processor time and
 // the peak memory of the process; bench/video.sh sets the ffmpeg program's
-// figures beside it.
+// figures beside it. --keep copies the produced video to FILE, to compare
+// the output of two builds.
 
 #include "app/ProcessSetup.h"
 #include "production/VideoProduction.h"
@@ -12,6 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -25,17 +28,26 @@ int main(int argc, char **argv)
     QStringList args = app.arguments().mid(1);
     QTextStream out(stdout);
     if (args.isEmpty()) {
-        out << "usage: video-production-bench PICTURE_FOLDER [MP3] [--code CODE] [--resolution N] [--ntsc]\n";
+        out << "usage: video-production-bench PICTURE_FOLDER [MP3] [--code CODE] [--resolution N] [--ntsc]"
+               " [--seconds S] [--keep FILE]\n";
         return 2;
     }
     VideoJob job;
     job.code = QStringLiteral("DVD");
+    QString keep;
+    QString showTime = QStringLiteral("5");
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == u"--code" && i + 1 < args.size()) {
             job.code = args[i + 1];
             args.remove(i--, 2);
         } else if (args[i] == u"--resolution" && i + 1 < args.size()) {
             job.resolutionIndex = args[i + 1].toInt();
+            args.remove(i--, 2);
+        } else if (args[i] == u"--keep" && i + 1 < args.size()) {
+            keep = args[i + 1];
+            args.remove(i--, 2);
+        } else if (args[i] == u"--seconds" && i + 1 < args.size()) {
+            showTime = args[i + 1];
             args.remove(i--, 2);
         } else if (args[i] == u"--ntsc") {
             job.norm = VideoFormats::Norm::Ntsc;
@@ -45,7 +57,7 @@ int main(int argc, char **argv)
     const QDir pictures(args.value(0));
     job.projectFolder = pictures.absolutePath() + u'/';
     for (const QString &name : pictures.entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name))
-        job.pictures.append({name, name, QStringLiteral("5 sec"), QStringLiteral("Fade")});
+        job.pictures.append({name, name, showTime + QStringLiteral(" sec"), QStringLiteral("Fade")});
     if (args.size() > 1)
         job.audioFiles << QFileInfo(args[1]).absoluteFilePath();
     QTemporaryDir work;
@@ -77,6 +89,13 @@ int main(int argc, char **argv)
     if (!result.completed) {
         out << "production failed: " << result.error << "\n";
         return 1;
+    }
+    if (!keep.isEmpty()) {
+        QFile::remove(keep);
+        if (!QFile::copy(result.outputFile, keep)) {
+            out << "cannot copy the video to " << keep << "\n";
+            return 1;
+        }
     }
     out << QStringLiteral("production %1 %2x%3: %4 pictures, %5 frames, %6 s wall, %7 s cpu, peak memory %8 MB\n")
                .arg(job.code)

@@ -39,6 +39,29 @@ int keyPosition(const QString &name)
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
+bool transitionOf(const QString &name, int *position, int *frame)
+{
+    static const QRegularExpression re(QStringLiteral("^inp(\\d{4})-?(\\d{3})\\.jpg$"), QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(name);
+    if (!m.hasMatch())
+        return false;
+    *position = m.captured(1).toInt();
+    *frame = m.captured(2).toInt();
+    return true;
+}
+
+QStringList workNames(const QList<int> &keyPositions, int transitionFrames)
+{
+    QStringList names;
+    for (const int p : keyPositions) {
+        names << keyFrameName(p);
+        if (keyPositions.contains(p + 1))
+            for (int f = 1; f <= transitionFrames; ++f)
+                names << transitionFrameName(p, f);
+    }
+    return sortedNames(names);
+}
+
 double secondsOfTimeText(const QString &text, double fallback)
 {
     QString t = text;

@@ -28,6 +28,14 @@ QString transitionFrameName(int position, int frame, bool aviPath = false);
 QStringList sortedNames(QStringList names);
 // The position of a key frame name, or -1 for a transition frame.
 int keyPosition(const QString &name);
+// For a transition frame's name: the key frame it leaves and its frame
+// number (1 ...). False for any other name.
+bool transitionOf(const QString &name, int *position, int *frame);
+
+// The names of the key frames at `keyPositions` and of the transition
+// frames between each key frame and the next one present, sorted as
+// sortedNames() sorts them: the work pictures the engine path shows.
+QStringList workNames(const QList<int> &keyPositions, int transitionFrames);
 
 // Seconds of a picture from its time text ("5 sec"); `fallback` when the
 // text holds no positive finite number.

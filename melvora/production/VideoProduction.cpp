@@ -1,6 +1,8 @@
 #include "VideoProduction.h"
 
 #include "AviWriter.h"
+#include "EncoderWork.h"
+#include "FrameFeed.h"
 #include "FrameList.h"
 #include "KeyFrame.h"
 #include "ProductionLog.h"
@@ -17,6 +19,7 @@
 #include <QThreadPool>
 #include <QtConcurrent>
 
+#include <algorithm>
 #include <limits>
 
 #include <cmath>
@@ -28,15 +31,16 @@ namespace {
 constexpr int kTransitionFrames = 20;
 constexpr int kClosingStyle = transitions::kFade;  // fade into the closing picture
 
-// Feeds the frame list to the engine. The last file read is kept, so a still
-// repeated for seconds is read once and handed over as the same image.
+// Feeds the frame list to the engine. The pictures come from a feed that
+// makes them ahead on a thread of its own; a still repeated for seconds is
+// one run, made once and handed over as the same image.
 class ListFrameSource : public FrameSource
 {
 public:
-    ListFrameSource(FrameList::Runs runs, QString folder, QSize size, ErrorLog *errors,
-                    std::function<void(const QString &)> message, QString readText, QString finalizedText)
-        : m_runs(std::move(runs)), m_index(m_runs), m_folder(std::move(folder)), m_size(size), m_errors(errors),
-          m_message(std::move(message)), m_readText(std::move(readText)), m_finalizedText(std::move(finalizedText))
+    ListFrameSource(FrameFeed::Setup feed, ErrorLog *errors, std::function<void(const QString &)> message,
+                    QString readText, QString finalizedText)
+        : m_index(feed.runs), m_errors(errors), m_message(std::move(message)), m_readText(std::move(readText)),
+          m_finalizedText(std::move(finalizedText)), m_feed(std::move(feed))
     {
     }
 
@@ -48,28 +52,19 @@ public:
         const int run = m_index.runOf(k - 1);
         if (run < 0)
             return Answer::Continue;
-        const QString file = m_folder + m_runs[size_t(run)].name;
-        try {
-            m_message(QString(m_readText).replace(QStringLiteral("%d"), QString::number(k)) + QString::number(last));
-            if (file != m_lastFile) {
-                m_lastFile = file;
-                QImage image = JpegIO::loadPicture(file);
-                if (image.isNull()) {
-                    m_errors->append(QStringLiteral("LoadFileException(DVDForm.FIAReadFrameCanvas-0): ") + file);
-                    m_image = QImage();
-                    return Answer::Continue;
-                }
-                if (image.size() != m_size)
-                    image = image.scaled(m_size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-                m_image = std::move(image);
+        m_message(QString(m_readText).replace(QStringLiteral("%d"), QString::number(k)) + QString::number(last));
+        if (run != m_lastRun) {
+            m_lastRun = run;
+            FrameFeed::Frame frame = m_feed.take(run);
+            if (frame.failed) {
+                m_errors->append(QStringLiteral("LoadFileException(DVDForm.FIAReadFrameCanvas-1): ") + m_feed.fileOf(run));
+                return Answer::Error;
             }
-            if (!m_image.isNull())
-                surface = m_image;
-            return Answer::Continue;
-        } catch (const std::exception &) {
-            m_errors->append(QStringLiteral("LoadFileException(DVDForm.FIAReadFrameCanvas-1): ") + file);
-            return Answer::Error;
+            m_image = std::move(frame.image);   // null: the frame is left as it is
         }
+        if (!m_image.isNull())
+            surface = m_image;
+        return Answer::Continue;
     }
 
     void closed() override
@@ -79,22 +74,21 @@ public:
     }
 
 private:
-    FrameList::Runs m_runs;
     FrameList::Index m_index;
-    QString m_folder;
-    QSize m_size;
     ErrorLog *m_errors;
     std::function<void(const QString &)> m_message;
     QString m_readText;
     QString m_finalizedText;
-    QString m_lastFile;
+    int m_lastRun = -1;
     QImage m_image;
+    FrameFeed m_feed;   // last: its thread ends before the rest goes
 };
 
 } // namespace
 
 VideoProduction::VideoProduction(QObject *parent) : QObject(parent)
 {
+    m_prepareThread.setMaxThreadCount(1);
     qRegisterMetaType<VideoProduction::Result>();
     connect(&m_prepare, &QFutureWatcher<PrepareResult>::finished, this, &VideoProduction::afterPrepare);
     connect(&m_avi, &QFutureWatcher<PrepareResult>::finished, this, &VideoProduction::aviWritten);
@@ -199,6 +193,25 @@ bool VideoProduction::start(const VideoJob &job)
     emit progress(0, QStringLiteral("0%"));
     emit status(text(2401));
 
+    // One production at a time in an encoder folder; the other one may be
+    // in another process (a second program window, melvora-make).
+    QDir().mkpath(m_job.encoderFolder);
+    m_workLock = std::make_unique<EncoderWork::Lock>(m_job.encoderFolder);
+    if (!m_workLock->tryLock()) {
+        m_workLock.reset();
+        m_log.reset();   // the log file is the other production's
+        const QString busy = QStringLiteral("***Another production is using the folder ") + m_job.encoderFolder;
+        // Reported once the caller listens, like every other failure.
+        QMetaObject::invokeMethod(
+            this,
+            [this, busy] {
+                if (m_running && !m_workLock)   // not stopped or started again meanwhile
+                    failToStart(busy);
+            },
+            Qt::QueuedConnection);
+        return true;
+    }
+
     m_log = std::make_unique<ProductionLog>(m_job.logFile);
     m_log->clear();
     log(QStringLiteral("BEGIN"));
@@ -214,8 +227,8 @@ bool VideoProduction::start(const VideoJob &job)
     else
         log(QStringLiteral("MODE: ") + code);
 
-    QDir().mkpath(m_job.encoderFolder);
-    deleteWorkFiles();
+    // What a production that was killed left goes first.
+    EncoderWork::removeFiles(m_job.encoderFolder);
     log(QStringLiteral("Alle alten *.mp3 *.wav *.mpeg *.avi *.bmp Dateien im Ordner \\encoder\\ wurden gelöscht"));
 
     emit messagesCleared();
@@ -225,7 +238,9 @@ bool VideoProduction::start(const VideoJob &job)
     // The AVI path writes no sound track.
     if (!m_job.audioFiles.isEmpty() && !aviPath())
         beginAudioJoin();
-    m_prepare.setFuture(QtConcurrent::run([this] { return prepareFrames(); }));
+    // The picture work runs on a thread of its own, so that both threads of
+    // the shared pool convert pictures.
+    m_prepare.setFuture(QtConcurrent::run(&m_prepareThread, [this] { return prepareFrames(); }));
     return true;
 }
 
@@ -356,11 +371,15 @@ VideoProduction::PrepareResult VideoProduction::prepareFrames()
         const int style = p + 1 <= n ? m_job.styleOfName(m_job.pictures[p].effect) : kClosingStyle;
         transitions << qMakePair(p, style);
     }
-    QFuture<bool> rendered = QtConcurrent::mapped(transitions, [this](const QPair<int, int> &t) {
-        return m_aborted ? true : renderTransition(t.first, t.second);
-    });
+    // The engine path draws transition frames while it encodes (FrameFeed);
+    // only the AVI writer reads them as work pictures.
+    QFuture<bool> rendered;
+    if (aviPath())
+        rendered = QtConcurrent::mapped(transitions, [this](const QPair<int, int> &t) {
+            return m_aborted ? true : renderTransition(t.first, t.second);
+        });
     for (int i = 0; i < transitions.size(); ++i) {
-        const bool ok = rendered.resultAt(i);
+        const bool ok = aviPath() ? rendered.resultAt(i) : true;
         if (m_aborted)
             break;
         if (!ok) {
@@ -425,16 +444,34 @@ void VideoProduction::createEngine()
 void VideoProduction::buildFrameList()
 {
     log(QStringLiteral("Start: AVI"));
-    const QDir dir(m_job.encoderFolder);
-    const QStringList names = FrameList::sortedNames(dir.entryList({QStringLiteral("*.jpg")}, QDir::Files));
+    // The key frames in the folder and the transition frames between them,
+    // which the frame feed draws when the encoder reaches them.
+    QList<int> keys;
+    for (const QString &name : QDir(m_job.encoderFolder).entryList({QStringLiteral("*.jpg")}, QDir::Files))
+        if (const int position = FrameList::keyPosition(name); position >= 0)
+            keys << position;
+    std::sort(keys.begin(), keys.end());
     QFile::remove(m_job.videoFolder + m_job.safeTitle + u'_' + m_job.code + QStringLiteral(".avi"));
     emit status(say(ProductionTexts::Id::AddPictures));
-    const double frameMs = m_rate.frameMs();
-    FrameList::Runs list =
-        FrameList::build(names, [this](int position) { return secondsOfKeyFrame(position); }, frameMs);
+    FrameList::Runs list = frameListOf(keys);
     log(QStringLiteral("     Start: AviWriter"));
     m_frameTotal = std::max<qint64>(1, FrameList::frameCount(list));
     m_frameList = std::move(list);
+}
+
+FrameList::Runs VideoProduction::frameListOf(const QList<int> &keyPositions) const
+{
+    return FrameList::build(FrameList::workNames(keyPositions, kTransitionFrames),
+                            [this](int position) { return secondsOfKeyFrame(position); }, m_rate.frameMs());
+}
+
+qint64 VideoProduction::plannedLengthUs() const
+{
+    QList<int> keys;
+    const int n = int(m_job.pictures.size());
+    for (int p = 0; p <= n + (m_job.branding ? 1 : 0); ++p)
+        keys << p;
+    return FrameList::lengthUs(FrameList::frameCount(frameListOf(keys)), m_rate.frameMs());
 }
 
 double VideoProduction::secondsOfKeyFrame(int position) const
@@ -605,6 +642,9 @@ void VideoProduction::beginAudioJoin()
     o.audioCodec = QStringLiteral("libmp3lame");
     o.sampleRate = 44100;
     o.audioBitRate = qint64(m_job.audioKbit) * 1000;
+    // The video takes only as much music as it lasts; the join stops a
+    // second behind that instead of coding titles nobody hears.
+    o.lengthUs = plannedLengthUs() + 1000000;
     if (!m_engine->setOutput(task, o)) {
         m_audio.error = QStringLiteral("***Cannot convert, error: ") + m_engine->lastError();
         m_engine->removeTask(task);
@@ -660,8 +700,18 @@ void VideoProduction::startEncoding()
         failToStart(QStringLiteral("***Cannot convert, error: the show is too long for a video"));
         return;
     }
+    FrameFeed::Setup feed;
+    feed.runs = m_frameList;
+    feed.folder = m_job.encoderFolder;
+    feed.size = m_size;
+    feed.background = m_job.background;
+    feed.errors = errors;
+    feed.transitionFrames = kTransitionFrames;
+    const int n = int(m_job.pictures.size());
+    for (int p = 0; p <= n; ++p)
+        feed.styles.insert(p, p + 1 <= n ? m_job.styleOfName(m_job.pictures[p].effect) : kClosingStyle);
     auto source = std::shared_ptr<ListFrameSource>(
-        new ListFrameSource(m_frameList, m_job.encoderFolder, m_size, errors, [this](const QString &line) { post(line); },
+        new ListFrameSource(std::move(feed), errors, [this](const QString &line) { post(line); },
                             say(ProductionTexts::Id::ReadFrame) + say(ProductionTexts::Id::Of),
                             say(ProductionTexts::Id::VideoFinalized)),
         [errors](ListFrameSource *s) {
@@ -796,11 +846,9 @@ void VideoProduction::abort()
 
 void VideoProduction::deleteWorkFiles()
 {
-    if (m_job.encoderFolder.isEmpty())
+    // Without the lock the files belong to another production.
+    if (!m_workLock)
         return;
-    QDir dir(m_job.encoderFolder);
-    const QStringList patterns = {"*.mp3", "*.jpg", "*.flv", "*.mpa", "*.mp4", "*.nno",
-                                  "*.wav", "*.mpg", "*.avi", "*.bmp"};
-    for (const QString &name : dir.entryList(patterns, QDir::Files))
-        dir.remove(name);
+    EncoderWork::removeFiles(m_job.encoderFolder);
+    m_workLock.reset();
 }

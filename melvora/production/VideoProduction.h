@@ -10,11 +10,15 @@
 #include <QMutex>
 #include <QObject>
 #include <QStringList>
+#include <QThreadPool>
 
 #include <atomic>
 #include <memory>
 
 class ProductionLog;
+namespace EncoderWork {
+class Lock;
+}
 
 // Turns a slideshow into one video file: key frames and transition frames as
 // work pictures in the encoder folder, the frame list laid out on the time
@@ -76,6 +80,8 @@ private:
     bool renderTransition(int position, int style);
     void afterPrepare();
     void buildFrameList();
+    FrameList::Runs frameListOf(const QList<int> &keyPositions) const;
+    qint64 plannedLengthUs() const;   // the video's length, known before its pictures
     double secondsOfKeyFrame(int position) const;
     void startAvi();
     PrepareResult writeAvi(const QStringList &files, const QString &output, const QString &temp);   // worker
@@ -91,7 +97,7 @@ private:
     void onEngineProgress(const EngineProgress &p);
     void failToStart(const QString &messageLine);
     void finish(const EngineTerminate &t);
-    void deleteWorkFiles();
+    void deleteWorkFiles();   // and gives the encoder folder free
 
     void log(const QString &line);
     void post(const QString &line);            // message list, from any thread
@@ -105,7 +111,11 @@ private:
     VideoJob m_job;
     QHash<int, QString> m_texts;
     std::unique_ptr<ProductionLog> m_log;
+    // Held while the production runs: no other process's start-up or
+    // production removes its work files meanwhile.
+    std::unique_ptr<EncoderWork::Lock> m_workLock;
     std::unique_ptr<VideoEngine> m_engine;
+    QThreadPool m_prepareThread;
     QFutureWatcher<PrepareResult> m_prepare;
     QFutureWatcher<PrepareResult> m_avi;   // the AVI path's writing
     QSize m_size;

@@ -1,8 +1,14 @@
 #include "ProbeSupport.h"
+#include "TestSupport.h"
+#include "production/FrameFeed.h"
 #include "production/FrameList.h"
 #include "production/KeyFrame.h"
 #include "production/VideoFormats.h"
 #include "production/VideoProduction.h"
+#include "project/TransitionCatalogue.h"
+#include "util/ErrorLog.h"
+#include "util/JpegIO.h"
+#include "util/TextFile.h"
 
 #include <QPainter>
 
@@ -59,6 +65,92 @@ TEST(FrameList, RepeatCountsPerNorm)
     EXPECT_EQ(FrameList::secondsOfTimeText("-3 sec"), 4);
     EXPECT_EQ(FrameList::keyPosition("inp0012000Key.jpg"), 12);
     EXPECT_EQ(FrameList::keyPosition("inp0012007.jpg"), -1);
+}
+
+// The engine path's frame list comes from the key frames alone: their
+// names and the transition frames between neighbours, in the file order.
+TEST(FrameList, WorkNamesFromTheKeyFrames)
+{
+    EXPECT_EQ(FrameList::workNames({0, 1, 2, 3, 4}, 20), workNames(3, true));
+    EXPECT_EQ(FrameList::workNames({0, 1, 2, 3}, 20), workNames(3, false));
+    // A missing key frame leaves no transition into or out of it.
+    EXPECT_EQ(FrameList::workNames({0, 2}, 20), QStringList({"inp0000000Key.jpg", "inp0002000Key.jpg"}));
+
+    const struct {
+        const char *name;
+        bool transition;
+        int position;
+        int frame;
+    } cases[] = {
+        {"inp0003017.jpg", true, 3, 17},
+        {"inp0012-001.jpg", true, 12, 1},
+        {"INP0000020.JPG", true, 0, 20},
+        {"inp0003000Key.jpg", false, 0, 0},
+        {"Temp.jpg", false, 0, 0},
+        {"inp003017.jpg", false, 0, 0},
+    };
+    for (const auto &c : cases) {
+        int position = 0, frame = 0;
+        EXPECT_EQ(FrameList::transitionOf(c.name, &position, &frame), c.transition) << c.name;
+        EXPECT_EQ(position, c.position) << c.name;
+        EXPECT_EQ(frame, c.frame) << c.name;
+    }
+}
+
+// The feed hands each run's picture over in whatever order the reader asks:
+// key frames as read from their files, transition frames drawn from the
+// key frames around them. A key frame that cannot be read is logged; as a
+// transition's end it is the background.
+TEST(FrameFeed, PicturesOfTheRuns)
+{
+    testsupport::TempFolder folder;
+    const QString dir = folder.path() + '/';
+    const QSize size(72, 56);
+    for (const auto &[position, colour] : {std::pair{0, QColor(Qt::red)}, std::pair{1, QColor(Qt::blue)}}) {
+        QImage key(size, QImage::Format_RGB32);
+        key.fill(colour);
+        ASSERT_TRUE(JpegIO::saveFile(key, dir + FrameList::keyFrameName(position), 100));
+    }
+    ErrorLog errors(dir + "ErrorLog.txt", "Melvora");
+    FrameFeed::Setup setup;
+    // Key frame 2 is named but missing.
+    setup.runs = FrameList::build(FrameList::workNames({0, 1, 2}, 20), [](int) { return 1.0; }, 40);
+    ASSERT_EQ(setup.runs.size(), 43u);
+    setup.folder = dir;
+    setup.size = size;
+    setup.background = Qt::white;
+    setup.styles = {{0, transitions::kFade}, {1, transitions::kFade}};
+    setup.errors = &errors;
+
+    auto colourOf = [](const FrameFeed::Frame &f) { return f.image.isNull() ? QColor() : f.image.pixelColor(36, 28); };
+    auto near = [](QColor got, QColor want) {
+        return std::abs(got.red() - want.red()) < 12 && std::abs(got.green() - want.green()) < 12
+            && std::abs(got.blue() - want.blue()) < 12;
+    };
+    {
+        FrameFeed feed(setup);
+        EXPECT_TRUE(near(colourOf(feed.take(0)), Qt::red));
+        const QColor half = colourOf(feed.take(10));   // frame 10 of 20: progress 49
+        EXPECT_TRUE(half.red() > 90 && half.red() < 165 && half.blue() > 90 && half.blue() < 165 && half.green() < 12)
+            << half.name().toStdString();
+        EXPECT_TRUE(near(colourOf(feed.take(21)), Qt::blue));
+        EXPECT_TRUE(near(colourOf(feed.take(41)), Qt::white));   // blue into the missing key frame
+        const FrameFeed::Frame missing = feed.take(42);
+        EXPECT_TRUE(missing.image.isNull());
+        EXPECT_FALSE(missing.failed);
+        // Back to a run the feed has passed: made anew.
+        EXPECT_TRUE(near(colourOf(feed.take(10)), half));
+        EXPECT_EQ(feed.take(10).image.size(), size);
+    }
+    const QStringList log = TextFile::readLines(dir + "ErrorLog.txt");
+    EXPECT_TRUE(log.filter("LoadFileException(CaptureForm.FormActivate): " + dir + "inp0002000Key.jpg").size() >= 1)
+        << log.join('\n').toStdString();
+    EXPECT_EQ(log.filter("LoadFileException(DVDForm.FIAReadFrameCanvas-0): " + dir + "inp0002000Key.jpg").size(), 1)
+        << log.join('\n').toStdString();
+
+    // A feed that goes while its thread is still ahead of the reader ends at once.
+    FrameFeed early(setup);
+    EXPECT_FALSE(early.take(1).image.isNull());
 }
 
 // Times that damaged files hold: the counts stay exact or saturate, and

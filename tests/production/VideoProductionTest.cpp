@@ -83,6 +83,65 @@ TEST(VideoProduction, ThreePicturesOnPalDvd)
     EXPECT_TRUE(messages.contains("Video Finalisiert!"));
 }
 
+// The colour of every frame of a video at a point (x, y as fractions of the
+// frame), decoded by the ffmpeg program.
+QList<QColor> frameColours(const QString &video, double x, double y)
+{
+    constexpr int kW = 90, kH = 72;
+    QByteArray raw;
+    if (testsupport::runProgram("ffmpeg", {"-v", "error", "-i", video, "-vf", QString("scale=%1:%2").arg(kW).arg(kH),
+                                           "-f", "rawvideo", "-pix_fmt", "rgb24", "-"},
+                                &raw)
+        != 0)
+        return {};
+    QList<QColor> colours;
+    const int px = int(x * kW), py = int(y * kH);
+    for (qsizetype at = 0; at + kW * kH * 3 <= raw.size(); at += kW * kH * 3) {
+        const auto *p = reinterpret_cast<const uchar *>(raw.constData() + at + (py * kW + px) * 3);
+        colours << QColor(p[0], p[1], p[2]);
+    }
+    return colours;
+}
+
+// Each transition shows in the video where the frame list puts it, in the
+// style of the picture it leads to: a fade blends the two pictures step by
+// step, a hard cut shows the next picture from its first frame.
+TEST(VideoProduction, TransitionsBetweenThePictures)
+{
+    ProductionFixture fx;
+    fx.addPicture("a.jpg", {640, 480}, Qt::red);
+    fx.addPicture("b.jpg", {640, 480}, Qt::blue);
+    fx.addPicture("c.jpg", {640, 480}, Qt::green);
+    VideoJob job = fx.job("DVD");
+    job.branding = false;
+    job.pictures = {{"a.jpg", "", "1 sec", "Fade"}, {"b.jpg", "", "1 sec", "deaktiviert"}, {"c.jpg", "", "1 sec", "Fade"}};
+    VideoProduction production;
+    const VideoProduction::Result r = fx.run(production, job);
+    ASSERT_TRUE(r.completed) << r.error.toStdString();
+    // Opening 25, then per picture a transition of 20 and 25 frames of the picture.
+    const QList<QColor> c = frameColours(r.outputFile, 0.75, 0.75);   // outside the pictures' white corner
+    ASSERT_EQ(c.size(), 25 + 3 * (20 + 25));
+    auto near = [](QColor got, int red, int green, int blue) {
+        return std::abs(got.red() - red) < 40 && std::abs(got.green() - green) < 40 && std::abs(got.blue() - blue) < 40;
+    };
+    auto name = [](QColor q) { return q.name().toStdString(); };
+    for (int f : {0, 24})
+        EXPECT_TRUE(near(c[f], 0, 0, 0)) << f << ' ' << name(c[f]);
+    // Black to red: rising step by step, half way in the middle.
+    for (int f = 26; f < 45; ++f)
+        EXPECT_GE(c[f].red(), c[f - 1].red() - 8) << f;
+    EXPECT_TRUE(near(c[34], 128, 0, 0)) << name(c[34]);
+    for (int f : {45, 69})
+        EXPECT_TRUE(near(c[f], 255, 0, 0)) << f << ' ' << name(c[f]);
+    // The cut into the blue picture: blue from the transition's first frame.
+    for (int f : {70, 79, 89, 114})
+        EXPECT_TRUE(near(c[f], 0, 0, 255)) << f << ' ' << name(c[f]);
+    // Blue to green through the blend of both.
+    EXPECT_TRUE(near(c[124], 0, 128, 128)) << name(c[124]);
+    for (int f : {135, 159})
+        EXPECT_TRUE(near(c[f], 0, 255, 0)) << f << ' ' << name(c[f]);
+}
+
 // NTSC, English, no audio titles, no closing picture, PSP's own rate.
 TEST(VideoProduction, NoAudioNoClosingPicture)
 {
@@ -215,6 +274,8 @@ TEST(VideoProduction, FailuresLeaveNothingBehind)
 
 // Every format carries the music for the whole video, or for the whole music
 // when that is shorter, and a listener hears the tone all the way through.
+// A disc's track goes on with silence to the end of the video (its
+// multiplexer writes only while every stream has data).
 class MusicLength : public testing::TestWithParam<QString>
 {
 };
@@ -239,16 +300,20 @@ TEST_P(MusicLength, TheMusicLastsAsLongAsTheVideo)
         ASSERT_GT(video, 4.0);
         const AudioTrack audio = probeAudio(r.outputFile);
         ASSERT_TRUE(audio.present);
-        const double expected = std::min(video, music);
+        const double heard = std::min(video, music);
+        const bool disc = code == "VCD" || code == "SVCD" || code == "DVD";
+        const double expected = disc ? video : heard;
         // Encoders start with a frame of priming and fill their last frame.
         const double slack = 0.05 + 2 * audio.longestPacket;
         EXPECT_NEAR(audio.packetSeconds, expected, slack) << audio.packets << " packets";
 
-        // The tone sounds in every quarter second the track lasts.
-        const int whole = int((expected - slack) / 0.25);
+        // The tone sounds in every quarter second of the music, and only then.
+        const int whole = int((heard - slack) / 0.25);
         ASSERT_GE(audio.levels.size(), whole);
         for (int i = 0; i < whole; ++i)
             EXPECT_GT(audio.levels[i], 0.03) << "quiet at " << i * 0.25 << " s";
+        for (int i = int((heard + slack) / 0.25) + 1; i < audio.levels.size(); ++i)
+            EXPECT_LT(audio.levels[i], 0.001) << "sound at " << i * 0.25 << " s";
     }
 }
 
