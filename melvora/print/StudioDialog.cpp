@@ -67,6 +67,14 @@ bool StudioDialog::moveSelectedRow(QTableWidget &grid, bool up)
     if (from < 0 || n == 0 || grid.selectedItems().isEmpty())
         return false;
     const int to = up ? (from == 0 ? n - 1 : from - 1) : (from == n - 1 ? 0 : from + 1);
+    moveRow(grid, from, to);
+    return true;
+}
+
+void StudioDialog::moveRow(QTableWidget &grid, int from, int to)
+{
+    if (from < 0 || to < 0 || from >= grid.rowCount() || to >= grid.rowCount())
+        return;
     const bool blocked = grid.blockSignals(true);
     QList<QTableWidgetItem *> items;
     for (int c = 0; c < grid.columnCount(); ++c)
@@ -78,7 +86,6 @@ bool StudioDialog::moveSelectedRow(QTableWidget &grid, bool up)
     grid.blockSignals(blocked);
     grid.setCurrentCell(to, 1);
     grid.selectRow(to);
-    return true;
 }
 
 void StudioDialog::setAllTicks(QTableWidget &grid, int column, bool ticked)

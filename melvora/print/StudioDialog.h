@@ -39,6 +39,8 @@ public:
     // Moves a row one up (the first to the end) or down (the last to the
     // start) and selects it; false without a selected row.
     static bool moveSelectedRow(QTableWidget &grid, bool up);
+    // Moves row from to the place of row to and selects it there.
+    static void moveRow(QTableWidget &grid, int from, int to);
     static void setAllTicks(QTableWidget &grid, int column, bool ticked);
 
     // A colour sample showing "  R:" r "  G:" g "  B:" b in the

@@ -53,7 +53,18 @@ TSelectPrintModeForm::TSelectPrintModeForm(const PrintStudioInput &input, UserDi
         image->setToolTip(e.caption);
         auto *box = new QCheckBox(e.caption, this);
         box->setObjectName(QString::fromLatin1(e.boxName));
-        box->setMaximumWidth(150);
+        // A caption wider than its picture goes on two lines.
+        if (box->fontMetrics().horizontalAdvance(e.caption) > 135) {
+            QString two = e.caption;
+            const qsizetype middle = two.size() / 2;
+            qsizetype cut = -1;
+            for (qsizetype i = 0; i < two.size(); ++i)
+                if (two[i] == u' ' && (cut < 0 || qAbs(i - middle) < qAbs(cut - middle)))
+                    cut = i;
+            if (cut > 0)
+                two[cut] = u'\n';
+            box->setText(two);
+        }
         const Choice c = e.choice;
         connect(image, &QToolButton::clicked, this, [this, c] { choose(c); });
         connect(box, &QCheckBox::clicked, this, [this, c] { choose(c); });

@@ -137,9 +137,9 @@ TEST(PrintStudioWindow, DruckstudioLeadsThroughTheModeSelectionToPrintedPictures
         EXPECT_EQ(select.size(), QSize(878, 411));
         EXPECT_EQ(select.NormalCheckBox->text(), "Bilder drucken");
         EXPECT_EQ(select.FotoalbumCheckBox->text(), "Fotoalbum drucken");
-        EXPECT_EQ(select.StarschnittCheckBox->text(), "Poster / Starschnitt drucken");
+        EXPECT_EQ(select.StarschnittCheckBox->text().replace('\n', ' '), "Poster / Starschnitt drucken");
         EXPECT_EQ(select.KalenderCheckBox->text(), "Kalender drucken");
-        EXPECT_EQ(select.EmailCheckBox->text(), "Bilder per E-Mail versenden");
+        EXPECT_EQ(select.EmailCheckBox->text().replace('\n', ' '), "Bilder per E-Mail versenden");
         select.NormalCheckBox->click();
         return select.result();
     });
