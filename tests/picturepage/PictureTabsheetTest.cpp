@@ -679,7 +679,7 @@ TEST(PictureTabsheet, CellEditorsCloseCleanly)
     PictureTabsheet &p = w.page();
     QTableWidget *grid = p.InputGrid;
     grid->setFocus();
-    QString chosen;
+    QString chosen, typedEffect;
     const QStringList warnings = warningsDuring([&] {
         // The time typed in, then Enter.
         grid->setCurrentCell(0, PictureTabsheet::ColTime);
@@ -710,6 +710,27 @@ TEST(PictureTabsheet, CellEditorsCloseCleanly)
         line->insert("Brücke");
         QTest::keyClick(line, Qt::Key_Return);
         QApplication::processEvents();
+        // Transitions typed in, then Enter: a name of the list, then names
+        // the list does not hold (a time, an English name), which are refused.
+        grid->setCurrentCell(0, PictureTabsheet::ColEffect);
+        grid->edit(grid->model()->index(0, PictureTabsheet::ColEffect));
+        QApplication::processEvents();
+        box = qobject_cast<QComboBox *>(grid->indexWidget(grid->model()->index(0, PictureTabsheet::ColEffect)));
+        ASSERT_NE(box, nullptr);
+        typedEffect = box->itemText(5);
+        QTest::keyClick(box->lineEdit(), Qt::Key_Escape);
+        QApplication::processEvents();
+        for (const QString &typed : {typedEffect, QStringLiteral("5 sec"), QStringLiteral("Fade")}) {
+            grid->setCurrentCell(0, PictureTabsheet::ColEffect);
+            grid->edit(grid->model()->index(0, PictureTabsheet::ColEffect));
+            QApplication::processEvents();
+            box = qobject_cast<QComboBox *>(grid->indexWidget(grid->model()->index(0, PictureTabsheet::ColEffect)));
+            ASSERT_NE(box, nullptr);
+            box->lineEdit()->selectAll();
+            QTest::keyClicks(box->lineEdit(), typed);
+            QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+            QApplication::processEvents();
+        }
         // A transition chosen from the list.
         grid->setCurrentCell(1, PictureTabsheet::ColEffect);
         grid->edit(grid->model()->index(1, PictureTabsheet::ColEffect));
@@ -728,6 +749,7 @@ TEST(PictureTabsheet, CellEditorsCloseCleanly)
     EXPECT_EQ(w.show().pictures[0].GTime, "7 sec");
     EXPECT_EQ(w.show().pictures[1].GText, "Brücke");
     EXPECT_EQ(w.show().pictures[1].GEffect, chosen);
+    EXPECT_EQ(w.show().pictures[0].GEffect, typedEffect);   // the refused names left it
 }
 
 // Pictures added to a new slideshow show their preview at once, without
