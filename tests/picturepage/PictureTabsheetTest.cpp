@@ -680,27 +680,33 @@ TEST(PictureTabsheet, CellEditorsCloseCleanly)
     QTableWidget *grid = p.InputGrid;
     grid->setFocus();
     QString chosen, typedEffect;
+    // Opens the list cell's editor, as a click on the current cell does.
+    auto openBox = [&](int row, int column) {
+        grid->setCurrentCell(row, column);
+        grid->edit(grid->model()->index(row, column));
+        QApplication::processEvents();
+        return qobject_cast<QComboBox *>(grid->indexWidget(grid->model()->index(row, column)));
+    };
+    // Types into an open list cell and presses Enter.
+    auto typeInto = [](QComboBox *box, const QString &text) {
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(box->lineEdit(), text);
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        QApplication::processEvents();
+    };
     const QStringList warnings = warningsDuring([&] {
         // The time typed in, then Enter.
-        grid->setCurrentCell(0, PictureTabsheet::ColTime);
-        grid->edit(grid->model()->index(0, PictureTabsheet::ColTime));
-        QApplication::processEvents();
-        auto *box = qobject_cast<QComboBox *>(grid->indexWidget(grid->model()->index(0, PictureTabsheet::ColTime)));
+        QComboBox *box = openBox(0, PictureTabsheet::ColTime);
         ASSERT_NE(box, nullptr);
-        box->lineEdit()->selectAll();
-        QTest::keyClicks(box->lineEdit(), "7");
-        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
-        QApplication::processEvents();
+        typeInto(box, "7");
+        // A time that is refused: the cell keeps 7 seconds.
+        box = openBox(0, PictureTabsheet::ColTime);
+        ASSERT_NE(box, nullptr);
+        typeInto(box, "schnell");
         // A time of the list typed in, then Enter.
-        grid->setCurrentCell(1, PictureTabsheet::ColTime);
-        grid->edit(grid->model()->index(1, PictureTabsheet::ColTime));
-        QApplication::processEvents();
-        box = qobject_cast<QComboBox *>(grid->indexWidget(grid->model()->index(1, PictureTabsheet::ColTime)));
+        box = openBox(1, PictureTabsheet::ColTime);
         ASSERT_NE(box, nullptr);
-        box->lineEdit()->selectAll();
-        QTest::keyClicks(box->lineEdit(), box->itemText(2));
-        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
-        QApplication::processEvents();
+        typeInto(box, box->itemText(2));
         // The caption typed in, then Enter.
         grid->setCurrentCell(1, PictureTabsheet::ColText);
         grid->edit(grid->model()->index(1, PictureTabsheet::ColText));
@@ -712,30 +718,18 @@ TEST(PictureTabsheet, CellEditorsCloseCleanly)
         QApplication::processEvents();
         // Transitions typed in, then Enter: a name of the list, then names
         // the list does not hold (a time, an English name), which are refused.
-        grid->setCurrentCell(0, PictureTabsheet::ColEffect);
-        grid->edit(grid->model()->index(0, PictureTabsheet::ColEffect));
-        QApplication::processEvents();
-        box = qobject_cast<QComboBox *>(grid->indexWidget(grid->model()->index(0, PictureTabsheet::ColEffect)));
+        box = openBox(0, PictureTabsheet::ColEffect);
         ASSERT_NE(box, nullptr);
         typedEffect = box->itemText(5);
         QTest::keyClick(box->lineEdit(), Qt::Key_Escape);
         QApplication::processEvents();
         for (const QString &typed : {typedEffect, QStringLiteral("5 sec"), QStringLiteral("Fade")}) {
-            grid->setCurrentCell(0, PictureTabsheet::ColEffect);
-            grid->edit(grid->model()->index(0, PictureTabsheet::ColEffect));
-            QApplication::processEvents();
-            box = qobject_cast<QComboBox *>(grid->indexWidget(grid->model()->index(0, PictureTabsheet::ColEffect)));
+            box = openBox(0, PictureTabsheet::ColEffect);
             ASSERT_NE(box, nullptr);
-            box->lineEdit()->selectAll();
-            QTest::keyClicks(box->lineEdit(), typed);
-            QTest::keyClick(box->lineEdit(), Qt::Key_Return);
-            QApplication::processEvents();
+            typeInto(box, typed);
         }
         // A transition chosen from the list.
-        grid->setCurrentCell(1, PictureTabsheet::ColEffect);
-        grid->edit(grid->model()->index(1, PictureTabsheet::ColEffect));
-        QApplication::processEvents();
-        box = qobject_cast<QComboBox *>(grid->indexWidget(grid->model()->index(1, PictureTabsheet::ColEffect)));
+        box = openBox(1, PictureTabsheet::ColEffect);
         ASSERT_NE(box, nullptr);
         ASSERT_GT(box->count(), 3);
         chosen = box->itemText(3);
