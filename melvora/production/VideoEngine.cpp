@@ -364,7 +364,7 @@ public:
     }
 
 private:
-    static constexpr size_t kAhead = 8;
+    static constexpr size_t kAhead = 3;
 
     void work()
     {
