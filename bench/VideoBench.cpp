@@ -1,8 +1,9 @@
-// video-production-bench PICTURE_FOLDER [MP3] [--code CODE] [--resolution N] [--ntsc] [--keep FILE]
+// video-production-bench PICTURE_FOLDER [MP3] [--code CODE] [--resolution N] [--ntsc] [--seconds S]
+//                        [--keep FILE]
 //
 // One whole video production (key frames, transitions, audio join,
-// encoding) of every JPEG in the folder at 5 seconds each with fades, as the
-// production window runs it. Prints the wall time, the processor time and
+// encoding) of every JPEG in the folder at 5 (or S) seconds each with fades,
+// as the production window runs it. Prints the wall time, the processor time and
 // the peak memory of the process; bench/video.sh sets the ffmpeg program's
 // figures beside it. --keep copies the produced video to FILE, to compare
 // the output of two builds.
@@ -28,12 +29,13 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     if (args.isEmpty()) {
         out << "usage: video-production-bench PICTURE_FOLDER [MP3] [--code CODE] [--resolution N] [--ntsc]"
-               " [--keep FILE]\n";
+               " [--seconds S] [--keep FILE]\n";
         return 2;
     }
     VideoJob job;
     job.code = QStringLiteral("DVD");
     QString keep;
+    QString showTime = QStringLiteral("5");
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == u"--code" && i + 1 < args.size()) {
             job.code = args[i + 1];
@@ -44,6 +46,9 @@ int main(int argc, char **argv)
         } else if (args[i] == u"--keep" && i + 1 < args.size()) {
             keep = args[i + 1];
             args.remove(i--, 2);
+        } else if (args[i] == u"--seconds" && i + 1 < args.size()) {
+            showTime = args[i + 1];
+            args.remove(i--, 2);
         } else if (args[i] == u"--ntsc") {
             job.norm = VideoFormats::Norm::Ntsc;
             args.remove(i--);
@@ -52,7 +57,7 @@ int main(int argc, char **argv)
     const QDir pictures(args.value(0));
     job.projectFolder = pictures.absolutePath() + u'/';
     for (const QString &name : pictures.entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name))
-        job.pictures.append({name, name, QStringLiteral("5 sec"), QStringLiteral("Fade")});
+        job.pictures.append({name, name, showTime + QStringLiteral(" sec"), QStringLiteral("Fade")});
     if (args.size() > 1)
         job.audioFiles << QFileInfo(args[1]).absoluteFilePath();
     QTemporaryDir work;

@@ -77,3 +77,17 @@ PY
 
 echo "== memory of a 1920 x 1080 production (goal < 400 MB)"
 "$bench" "$data/pictures" "$data/music.mp3" --code MP4 --resolution 0
+
+# A disc is written while it is encoded: a 30-minute DVD (12 pictures of
+# 150 s, the 3 minutes of music, then silence) needs no more memory than a
+# 1-minute one (12 pictures of 5 s).
+echo "== peak memory of a 30-minute DVD against a 1-minute one (goal: within 20 %)"
+short=$("$bench" "$data/pictures" "$data/music.mp3" --code DVD --seconds 5)
+long=$("$bench" "$data/pictures" "$data/music.mp3" --code DVD --seconds 150)
+echo "1 minute:   $short"
+echo "30 minutes: $long"
+python3 - "$short" "$long" <<'PY'
+import re, sys
+short, long = (float(re.search(r"peak memory ([0-9.]+) MB", s).group(1)) for s in sys.argv[1:])
+print(f"ratio 30 min / 1 min = {long / short:.2f} (goal <= 1.20)")
+PY

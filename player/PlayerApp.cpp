@@ -1,6 +1,7 @@
 #include "PlayerApp.h"
 
 #include "PlayerWindow.h"
+#include "X11Window.h"
 #include "core/PlayerShow.h"
 #include "project/ProjectList.h"
 
@@ -18,13 +19,11 @@
 namespace {
 
 // Plays one slideshow and waits for its end; false when the user ended it.
-bool playFolder(const QString &folder, const PlayerTexts &texts, bool screensaver)
+bool playFolder(const QString &folder, const PlayerTexts &texts, PlayerWindow::Options options)
 {
     PlayerShow show = ReadPlayerShow(folder);
     if (show.pictures.empty())
         return true;
-    PlayerWindow::Options options;
-    options.screensaver = screensaver;
     PlayerWindow window(std::move(show), texts, options);
     QEventLoop loop;
     QObject::connect(&window, &PlayerWindow::finished, &loop, &QEventLoop::quit);
@@ -79,9 +78,20 @@ int RunPlayerCommand(const PlayerCommand &command)
     switch (command.mode) {
     case PlayerCommand::Mode::One:
         if (command.index >= 1 && command.index <= folders.size())
-            playFolder(folders[command.index - 1], texts, false);
+            playFolder(folders[command.index - 1], texts, {});
         return 0;
-    case PlayerCommand::Mode::Screensaver:
+    case PlayerCommand::Mode::Screensaver: {
+        PlayerWindow::Options options;
+        options.screensaver = true;
+        // The screensaver's window, or the whole screen's with "-root"; a
+        // window that is not there leaves the player full screen.
+        const unsigned long window = command.window ? command.window
+                                     : command.rootWindow ? X11Window::rootWindow()
+                                                          : 0;
+        if (const std::optional<QSize> size = X11Window::windowSize(window); size && !size->isEmpty()) {
+            options.parentWindow = window;
+            options.parentSize = *size;
+        }
         // Round and round through every slideshow until the user wakes up.
         for (bool any = true; any;) {
             any = false;
@@ -90,11 +100,12 @@ int RunPlayerCommand(const PlayerCommand &command)
                     any = true;
                 else
                     continue;
-                if (!playFolder(folder, texts, true))
+                if (!playFolder(folder, texts, options))
                     return 0;
             }
         }
         return 0;
+    }
     case PlayerCommand::Mode::Menu:
         for (int row = 0, played = 0;; ++played) {
             // Back from a slideshow, the list says it has ended.
@@ -102,7 +113,7 @@ int RunPlayerCommand(const PlayerCommand &command)
                 pickSlideshow(command.slideshowRoot, texts, row, played ? texts.text(100005) : QString());
             if (folder.isEmpty())
                 return 0;
-            playFolder(folder, texts, false);
+            playFolder(folder, texts, {});
         }
     }
     return 0;

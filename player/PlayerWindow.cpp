@@ -1,5 +1,6 @@
 #include "PlayerWindow.h"
 
+#include "X11Window.h"
 #include "core/PlayerMusic.h"
 
 #include <QCloseEvent>
@@ -7,6 +8,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -26,6 +28,8 @@ QSize frameSizeFor(const PlayerWindow::Options &o, bool fullscreen)
 {
     if (!o.frameSize.isEmpty())
         return o.frameSize;
+    if (o.parentWindow && !o.parentSize.isEmpty())
+        return o.parentSize;
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (fullscreen)
         return screen ? screen->size() : QSize(1024, 768);
@@ -41,15 +45,16 @@ PlayerWindow::PlayerWindow(PlayerShow show, const PlayerTexts &texts, Options op
     : QWidget(parent),
       m_texts(texts),
       m_options(std::move(options)),
-      m_fullscreen(show.settings.fullscreen || m_options.screensaver),
+      m_foreign(m_options.parentWindow ? QWindow::fromWinId(WId(m_options.parentWindow)) : nullptr),
+      m_fullscreen(!m_foreign && (show.settings.fullscreen || m_options.screensaver)),
       m_sequence(holdTimes(show, show.branding && !m_options.screensaver),
                  show.settings.endlessPlay || m_options.screensaver, show.settings.manual && !m_options.screensaver)
 {
     setWindowTitle(show.title);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
-    setMouseTracking(m_options.screensaver);
-    if (m_fullscreen)
+    setMouseTracking(wakesOnInput());
+    if (m_fullscreen || m_foreign)
         setCursor(Qt::BlankCursor);
     m_endless = show.settings.endlessPlay || m_options.screensaver;
     m_titles = show.audioFiles;
@@ -92,11 +97,28 @@ void PlayerWindow::fitFramesToWindow()
     m_shown = PlayerSequence::View{PlayerSequence::kBackground, -2, 0, false};
 }
 
-PlayerWindow::~PlayerWindow() = default;
+PlayerWindow::~PlayerWindow()
+{
+    if (!m_foreign)
+        return;
+    // The screensaver's window is not ours: only the link to it goes.
+    if (QWindow *own = windowHandle(); own && own->parent() == m_foreign)
+        own->setParent(nullptr);
+    delete m_foreign;
+}
 
 void PlayerWindow::start()
 {
-    if (m_fullscreen)
+    if (m_foreign) {
+        setAttribute(Qt::WA_NativeWindow);
+        winId();
+        windowHandle()->setParent(m_foreign);
+        setGeometry(QRect(QPoint(0, 0), m_frames->screen()));
+        show();
+        m_parentWatch.setInterval(500);
+        connect(&m_parentWatch, &QTimer::timeout, this, &PlayerWindow::followParent);
+        m_parentWatch.start();
+    } else if (m_fullscreen)
         showFullScreen();
     else
         show();
@@ -181,6 +203,7 @@ void PlayerWindow::end(bool byUser)
     m_ended = true;
     m_userEnded = byUser;
     m_timer.stop();
+    m_parentWatch.stop();
     if (m_music)
         m_music->stop();
     hide();
@@ -242,9 +265,29 @@ void PlayerWindow::paintEvent(QPaintEvent *)
     p.drawText(band, Qt::AlignCenter, overlay);
 }
 
+void PlayerWindow::followParent()
+{
+    // The settings program's preview pane changes size with its window, and
+    // goes away when another screensaver is picked: so does the show.
+    const std::optional<QSize> parent = X11Window::windowSize(m_options.parentWindow);
+    if (!parent) {
+        end(true);
+        return;
+    }
+    if (!parent->isEmpty() && *parent != size())
+        setGeometry(QRect(QPoint(0, 0), *parent));
+}
+
+bool PlayerWindow::wakesOnInput() const
+{
+    // Inside the screensaver's window the screensaver itself watches keys
+    // and mouse.
+    return m_options.screensaver && !m_foreign;
+}
+
 void PlayerWindow::keyPressEvent(QKeyEvent *e)
 {
-    if (m_options.screensaver) {
+    if (wakesOnInput()) {
         end(true);
         return;
     }
@@ -281,7 +324,7 @@ void PlayerWindow::keyPressEvent(QKeyEvent *e)
 
 void PlayerWindow::mouseMoveEvent(QMouseEvent *e)
 {
-    if (!m_options.screensaver)
+    if (!wakesOnInput())
         return;
     // The first event only tells where the pointer rests.
     const QPoint pos = e->globalPosition().toPoint();
@@ -295,7 +338,7 @@ void PlayerWindow::mouseMoveEvent(QMouseEvent *e)
 
 void PlayerWindow::mousePressEvent(QMouseEvent *e)
 {
-    if (m_options.screensaver)
+    if (wakesOnInput())
         end(true);
     else
         QWidget::mousePressEvent(e);

@@ -13,11 +13,13 @@
 #include <memory>
 
 class PlayerMusic;
+class QWindow;
 
 // The player's window: shows one slideshow, full screen or in a window,
 // with its music. Esc ends it, space pauses and resumes, the arrow keys
 // step (at any time with manual advance, else while paused). In screen
-// saver mode any key or mouse movement ends it.
+// saver mode any key or mouse movement ends it, unless it draws into the
+// screensaver's window: then the screensaver watches the user and ends it.
 class PlayerWindow : public QWidget
 {
     Q_OBJECT
@@ -29,6 +31,10 @@ public:
         QSize frameSize;
         // Transition styles per picture; empty resolves the show's names.
         std::vector<int> styles;
+        // A window of the desktop's screensaver to draw into (an X window
+        // id) and its size; 0 for a window of the player's own.
+        unsigned long parentWindow = 0;
+        QSize parentSize;
     };
 
     PlayerWindow(PlayerShow show, const PlayerTexts &texts, Options options, QWidget *parent = nullptr);
@@ -77,15 +83,20 @@ private:
     void end(bool byUser);
     void startMusic();
     void fitFramesToWindow();
+    bool wakesOnInput() const;
+    void followParent();
 
     PlayerTexts m_texts;
     Options m_options;
+    // The screensaver's window this one sits in, when there is one.
+    QWindow *m_foreign = nullptr;
     bool m_fullscreen;
     std::unique_ptr<PlayerFrames> m_frames;
     PlayerSequence m_sequence;
     QElapsedTimer m_clock;
     QTimer m_timer;
     QTimer m_resizeTimer;
+    QTimer m_parentWatch;        // follows the screensaver's window
     std::vector<int> m_styles;   // transition into each picture
     QImage m_closing;
     QImage m_frame;

@@ -275,7 +275,7 @@ QStringList ReadProgramFolders(const QString &configFile)
 QString ConfigFile()
 {
     const QString chosen = qEnvironmentVariable("MELVORA_SAVERLIFT_CONF");
-    return chosen.isEmpty() ? QStringLiteral("/etc/melvora/saverlift.conf") : chosen;
+    return chosen.isEmpty() ? QStringLiteral(SAVERLIFT_CONFIG_FILE) : chosen;
 }
 
 Report Run(const Options &options)

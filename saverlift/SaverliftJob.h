@@ -35,8 +35,10 @@ struct Report {
 // comments. A missing file gives the built-in defaults.
 QStringList ReadProgramFolders(const QString &configFile);
 QStringList DefaultProgramFolders();
-// /etc/melvora/saverlift.conf, unless root set MELVORA_SAVERLIFT_CONF (pkexec
-// clears the user's environment, so a user cannot choose it).
+// The installation's melvora/saverlift.conf below its configuration folder
+// (/etc/melvora/saverlift.conf for the prefix /usr), unless root set
+// MELVORA_SAVERLIFT_CONF (pkexec clears the user's environment, so a user
+// cannot choose it).
 QString ConfigFile();
 
 Report Run(const Options &options);

@@ -3,6 +3,7 @@
 #include "InstallTemplates.h"
 #include "PlayerInterface.h"
 #include "StartupFiles.h"
+#include "production/EncoderWork.h"
 #include "AppTexts.h"
 #include "util/IniFile.h"
 #include "util/QVT_Colors.h"
@@ -108,6 +109,8 @@ void AppContext::startUp(const StartupInput &in)
     hibernateAllowed = power && power->canHibernate();
 
     InstallTemplates(folders, languageWord, melvoraEdition, desktopFolder);
+    // Work files of a production that was killed are not kept for good.
+    EncoderWork::removeLeftovers(folders.encoderFolder);
     WritePlayerLanguageFile(folders, translations, languageWord, melvoraEdition);
     LoadProgramSettings();
 }
@@ -164,6 +167,8 @@ void AppContext::SessionEnd()
 bool AppContext::RunSlideshowPlayer(int slideshowIndex)
 {
     InstallTemplates(folders, languageWord, melvoraEdition, desktopFolder);
+    // Work files of a production that was killed are not kept for good.
+    EncoderWork::removeLeftovers(folders.encoderFolder);
     if (!runProgram)
         return false;
     return RunPlayer(PlayerStartFor(folders, languageWord, melvoraEdition, slideshowIndex), runProgram);

@@ -57,6 +57,11 @@ QString SettingsFolderFor(const SystemLocations &where, bool melvoraEdition)
                                                       : QStringLiteral("QUVATEK-HQ/Lumetra/"));
 }
 
+QString ScreensaverFolderIn(const QString &documents, bool german)
+{
+    return withSlash(documents) + (german ? QStringLiteral("Diashow_Screensaver/") : QStringLiteral("Slideshow_Screensaver/"));
+}
+
 FolderSet MakeFolderSet(const QString &programFolder, const SystemLocations &where, bool melvoraEdition,
                         const QString &languageWord)
 {
@@ -71,7 +76,7 @@ FolderSet MakeFolderSet(const QString &programFolder, const SystemLocations &whe
     f.videoFolder = f.slideshowRoot + (german ? QStringLiteral("DVD-Diashow/") : QStringLiteral("DVD-Slideshow/"));
     f.encoderFolder = f.videoFolder + QStringLiteral("encoder/");
     f.cdromFolder = f.slideshowRoot + (german ? QStringLiteral("CDROM-Diashow/") : QStringLiteral("CDROM-Slideshow/"));
-    f.screensaverFolder = docs + (german ? QStringLiteral("Diashow_Screensaver/") : QStringLiteral("Slideshow_Screensaver/"));
+    f.screensaverFolder = ScreensaverFolderIn(docs, german);
     f.recycleFolder = f.slideshowRoot + QStringLiteral("del/");
 
     // Scratch files are private to the user: a folder of their own, 0700.

@@ -17,3 +17,8 @@ struct FolderSet {
     QString recycleFolder;      // slideshowRoot + "del/"
     QString tempFolder;         // per-user temporary folder (0700)
 };
+
+// The screensaver folder below a documents folder (with '/'):
+// "Diashow_Screensaver/" in German, "Slideshow_Screensaver/" otherwise. The
+// player finds the screensaver's slideshows there too.
+QString ScreensaverFolderIn(const QString &documents, bool german);

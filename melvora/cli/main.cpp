@@ -4,9 +4,11 @@
 #include "MakeCommand.h"
 #include "app/ProcessSetup.h"
 #include "audio/AudioInfoCommand.h"
+#include "editor/ConvertCommand.h"
 #include "gallery/GalleryCommand.h"
 #include "print/PrintCommands.h"
 #include "production/MakeVideoCommand.h"
+#include "production/ScreensaverCommand.h"
 #include "project/BackupCommands.h"
 #include "project/StoreCommands.h"
 #include "update/UpdateCheckCommand.h"
@@ -59,6 +61,13 @@ constexpr MakeCommand kCommands[] = {
      "and unpacked completely before anything is replaced; the replaced slideshows go to the trash. Asks first "
      "unless --yes is given.",
      BackupCommands::restore},
+    {"screensaver", "screensaver SLIDESHOW_FOLDER... [--edition Melvora|Lumetra]",
+     "Export slideshows of the slideshow root as the screensaver, as the make wizard does: the screensaver folder "
+     "in the documents folder is made anew, the player goes under the screensaver's name into the program "
+     "folders of the ScreensaverFolders setting (through pkexec and Saverlift when they are not writable) and "
+     "is listed in ~/.xscreensaver. Prints the screensaver program and the screensaver folder; files that could "
+     "not be copied go to stderr.",
+     ScreensaverCommand::run},
     {"print",
      "print SLIDESHOW_FOLDER --layout LAYOUT --pdf FILE [--center] [--no-names] [--no-texts] [--no-footer] "
      "[--title TEXT] [--shadow] [--background PICTURE]",
@@ -77,6 +86,18 @@ constexpr MakeCommand kCommands[] = {
      "(286 unless given; larger values give a larger poster). Prints the poster's size and page count to "
      "stderr; --tiles keeps the tile pictures in DIR.",
      PrintCommands::poster},
+    {"convert",
+     "convert FOLDER [--type jpg|jpeg|tif|tiff|bmp|gif] [--width N | --size N] [--rotate DEG] [--brightness B] "
+     "[--colour C] [--contrast K] [--auto] [--shadow RRGGBB] [--rename NAME] [--out DIR] [--workers N]",
+     "Process and convert the JPEG, TIFF, BMP and GIF pictures of FOLDER as the picture editor's batch and "
+     "conversion tools do, into FOLDER/convert/ (or DIR). --type writes that file type (each picture keeps its own "
+     "without it); --width resizes to N pixels wide, --size makes the longer side N; --rotate turns clockwise; "
+     "--brightness, --colour (250 unchanged) and --contrast are the effect dialog's values, --auto the automatic "
+     "enhancement; --shadow adds the raised frame with its shadow on that background colour; --rename names the "
+     "outputs NAME_001 ... Runs on --workers workers (2). A picture that cannot be read is reported and the rest "
+     "done (exit code 1); a target that cannot be written stops the run (3), as does Ctrl+C (4); finished pictures "
+     "are kept and no half-written file is left. Progress goes to stderr, the written paths to stdout.",
+     ConvertCommand::run},
     {nullptr, nullptr, nullptr, nullptr},
 };
 

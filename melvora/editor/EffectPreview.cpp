@@ -54,3 +54,19 @@ QPushButton *AddOkCancel(QDialog *dialog, QVBoxLayout *layout, const QString &ca
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     return ok;
 }
+
+QLabel *AddHeaderPicture(QVBoxLayout *layout)
+{
+    auto *header = new QLabel;
+    header->setObjectName(QStringLiteral("HeaderImage"));
+    header->setAlignment(Qt::AlignCenter);
+    header->setVisible(false);
+    layout->addWidget(header);
+    return header;
+}
+
+void ShowHeaderPicture(QLabel *header, const QPixmap &picture)
+{
+    header->setPixmap(picture);
+    header->setVisible(!picture.isNull());
+}

@@ -8,6 +8,7 @@
 
 class QDialog;
 class QLabel;
+class QPixmap;
 class QPushButton;
 class QVBoxLayout;
 
@@ -20,6 +21,11 @@ inline constexpr QSize kEffectPreviewBox(360, 270);
 // never larger than the picture itself; scale is its size against the full
 // picture.
 QImage ReducedCopy(const QImage &picture, QSize box, double *scale = nullptr);
+
+// The editor's header picture at the top of a dialog; hidden while it has
+// no picture.
+QLabel *AddHeaderPicture(QVBoxLayout *layout);
+void ShowHeaderPicture(QLabel *header, const QPixmap &picture);
 
 // "Original" and "Vorschau" side by side.
 void AddPreviewPair(QVBoxLayout *layout, const QString &originalCaption, const QString &previewCaption,

@@ -154,7 +154,7 @@ bool PictureDocument::PushUndo()
 {
     if (m_picture.isNull())
         return false;
-    if (!PictureFiles::save(m_picture, m_folders.undoPath(m_undoCount + 1), PictureFiles::Format::Bmp))
+    if (!PictureFiles::saveScratch(m_picture, m_folders.undoPath(m_undoCount + 1), PictureFiles::Format::Bmp))
         return false;
     ++m_undoCount;
     return true;
@@ -169,7 +169,7 @@ bool PictureDocument::CommitEdit()
     currentDisplayPath = m_folders.temp + item.workingName;
     // Rewritten losslessly under the same name: the picture loaders tell a
     // BMP by its content, and repeated edits lose nothing.
-    if (!PictureFiles::save(m_picture, currentDisplayPath, PictureFiles::Format::Bmp))
+    if (!PictureFiles::saveScratch(m_picture, currentDisplayPath, PictureFiles::Format::Bmp))
         return false;
     const QString thumb = WorkingCopy::WriteThumbnail(m_picture, item.workingName, m_folders);
     // The old numbered thumbnail stays until the list is emptied, so a

@@ -59,6 +59,8 @@ public:
     {
         m_items.push_back({workingName, thumbnail});
     }
+    // A new thumbnail for an item whose working copy was rewritten.
+    void setThumbnail(int index, const QString &thumbnail) { m_items[size_t(index)].thumbnail = thumbnail; }
     // Gives the selected working copy another name (another type marker:
     // the type a save writes); false when the file cannot be renamed.
     bool renameSelected(const QString &workingName);

@@ -11,6 +11,7 @@
 
 #include <gif_lib.h>
 
+#include <cstdio>
 #include <vector>
 
 namespace PictureFiles {
@@ -85,12 +86,63 @@ QImage load(const QString &path, LoadError *error, QSize minSize)
 
 namespace {
 
-bool writeWithQt(const QImage &picture, const QString &path, const char *format, int compression, QString *error)
+// A file written beside its target and renamed over it: flushed to the disk
+// first (QSaveFile) for the user's pictures, not for scratch files.
+class Output
 {
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
+public:
+    Output(const QString &path, bool scratch)
+        : m_scratch(scratch)
+        , m_safe(path)
+        , m_part(path + QStringLiteral(".part"))
+        , m_target(path)
+    {
+    }
+    ~Output()
+    {
+        if (m_scratch && m_part.isOpen()) {
+            m_part.close();
+            m_part.remove();
+        }
+    }
+    QIODevice *device() { return m_scratch ? static_cast<QIODevice *>(&m_part) : &m_safe; }
+    bool open() { return device()->open(QIODevice::WriteOnly); }
+    void cancelWriting()
+    {
+        if (!m_scratch)
+            m_safe.cancelWriting();
+    }
+    bool commit()
+    {
+        if (!m_scratch)
+            return m_safe.commit();
+        m_part.close();
+        if (m_part.error() != QFileDevice::NoError) {
+            m_part.remove();
+            return false;
+        }
+        if (std::rename(QFile::encodeName(m_part.fileName()).constData(), QFile::encodeName(m_target).constData()) != 0) {
+            m_part.remove();
+            return false;
+        }
+        return true;
+    }
+    QString errorString() const { return m_scratch ? m_part.errorString() : m_safe.errorString(); }
+
+private:
+    bool m_scratch;
+    QSaveFile m_safe;
+    QFile m_part;
+    QString m_target;
+};
+
+bool writeWithQt(const QImage &picture, const QString &path, const char *format, int compression, QString *error,
+                 bool scratch)
+{
+    Output out(path, scratch);
+    if (!out.open())
         return fail(error, out.errorString());
-    QImageWriter writer(&out, format);
+    QImageWriter writer(out.device(), format);
     if (compression >= 0)
         writer.setCompression(compression);
     if (!writer.write(picture.convertToFormat(QImage::Format_RGB888))) {
@@ -164,7 +216,9 @@ bool saveGif8(const QImage &picture, const QString &path, QString *error)
     return true;
 }
 
-bool save(const QImage &picture, const QString &path, Format format, QString *error)
+namespace {
+
+bool savePicture(const QImage &picture, const QString &path, Format format, QString *error, bool scratch)
 {
     if (picture.isNull())
         return fail(error, QStringLiteral("no picture"));
@@ -173,21 +227,33 @@ bool save(const QImage &picture, const QString &path, Format format, QString *er
         const QByteArray jpeg = JpegIO::encode(picture, kJpegQuality);
         if (jpeg.isEmpty())
             return fail(error, QStringLiteral("the picture could not be encoded"));
-        QSaveFile out(path);
-        if (!out.open(QIODevice::WriteOnly))
+        Output out(path, scratch);
+        if (!out.open())
             return fail(error, out.errorString());
-        if (out.write(jpeg) != jpeg.size() || !out.commit())
+        if (out.device()->write(jpeg) != jpeg.size() || !out.commit())
             return fail(error, out.errorString());
         return true;
     }
     case Format::Tiff:
-        return writeWithQt(picture, path, "tiff", 1, error);   // 1 = LZW in Qt's TIFF writer
+        return writeWithQt(picture, path, "tiff", 1, error, scratch);   // 1 = LZW in Qt's TIFF writer
     case Format::Bmp:
-        return writeWithQt(picture, path, "bmp", -1, error);
+        return writeWithQt(picture, path, "bmp", -1, error, scratch);
     case Format::Gif:
         return saveGif8(picture, path, error);
     }
     return false;
+}
+
+} // namespace
+
+bool save(const QImage &picture, const QString &path, Format format, QString *error)
+{
+    return savePicture(picture, path, format, error, false);
+}
+
+bool saveScratch(const QImage &picture, const QString &path, Format format, QString *error)
+{
+    return savePicture(picture, path, format, error, true);
 }
 
 } // namespace PictureFiles

@@ -34,6 +34,11 @@ enum class Format { Jpeg, Tiff, Bmp, Gif };
 // own 256 colours. False when the picture cannot be written (error says
 // why); the target is then untouched.
 bool save(const QImage &picture, const QString &path, Format format, QString *error = nullptr);
+// The same for the editor's own scratch files (working copies, thumbnails,
+// undo snapshots): still written beside the target and renamed over it,
+// but not flushed to the disk first, which would cost more than the
+// picture itself when a folder of thousands is read.
+bool saveScratch(const QImage &picture, const QString &path, Format format, QString *error = nullptr);
 
 // The GIF writer alone (giflib), for the save above.
 bool saveGif8(const QImage &picture, const QString &path, QString *error);

@@ -2,10 +2,17 @@
 
 #include <QPainter>
 
+#include <sys/mman.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <new>
 #include <cstring>
 #include <functional>
 #include <numbers>
@@ -17,6 +24,17 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 
 inline int clamp255(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
+
+// Rounding to the nearest integer with halves to even, in one instruction
+// where the processor has it (its default rounding mode is exactly that).
+inline int rndFast(double x)
+{
+#if defined(__SSE2__)
+    return _mm_cvtsd_si32(_mm_set_sd(x));
+#else
+    return int(std::nearbyint(x));
+#endif
+}
 
 // Below this many pixels a second thread costs more than it saves.
 constexpr qint64 kParallelPixels = 1 << 16;
@@ -79,47 +97,19 @@ struct Random {
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
         return z ^ (z >> 31);
     }
-    // Uniform in 0 ... n - 1; 0 when n is 0.
-    int below(int n) { return n <= 0 ? 0 : int(next() % std::uint64_t(n)); }
+    // Uniform in 0 ... n - 1 (n below 2^32; multiply-and-shift instead of a
+    // division); 0 when n is 0.
+    int below(int n) { return n <= 0 ? 0 : int(((next() >> 32) * std::uint64_t(n)) >> 32); }
 };
 
 // One row's random stream, independent of how rows are split over threads.
 Random rowRandom(std::uint64_t seed, int y) { return Random{seed * 0x100000001B3ull + std::uint64_t(y) * 0x9E3779B97F4A7C15ull}; }
 
-// Bilinear sampling with the wrap-around of twist and fish-eye.
-void sampleBilinear(const QImage &img, double sx, double sy, std::uint8_t *out)
-{
-    const int w = img.width(), h = img.height();
-    int tx = int(std::trunc(sx)), ty = int(std::trunc(sy));
-    const double fx = std::fabs(sx - tx), fy = std::fabs(sy - ty);
-    double wx0 = 1 - fx, wx1 = fx, wy0 = 1 - fy, wy1 = fy;
-    if (sx < 0)
-        std::swap(wx0, wx1);
-    if (sy < 0)
-        std::swap(wy0, wy1);
-    if (tx < 0)
-        tx = w - ((-tx) % w) - 1;
-    else if (tx > w - 1)
-        tx %= w;
-    if (ty < 0)
-        ty = h - ((-ty) % h) - 1;
-    else if (ty > h - 1)
-        ty %= h;
-    const int tx1 = tx + 1 >= w ? w - tx - 1 : tx + 1;
-    const int ty1 = ty + 1 >= h ? h - ty - 1 : ty + 1;
-    const std::uint8_t *r0 = img.constScanLine(ty);
-    const std::uint8_t *r1 = img.constScanLine(ty1);
-    const std::uint8_t *p00 = r0 + 3 * tx, *p10 = r0 + 3 * tx1, *p01 = r1 + 3 * tx, *p11 = r1 + 3 * tx1;
-    const double w00 = wx0 * wy0, w10 = wx1 * wy0, w01 = wx0 * wy1, w11 = wx1 * wy1;
-    for (int c = 0; c < 3; ++c)
-        out[c] = std::uint8_t(clamp255(TzelPaintFX::rnd(w00 * p00[c] + w10 * p10[c] + w01 * p01[c] + w11 * p11[c])));
-}
-
 } // namespace
 
 int TzelPaintFX::rnd(double x)
 {
-    return int(std::nearbyint(x));   // the default rounding mode: halves to even
+    return rndFast(x);
 }
 
 QImage TzelPaintFX::toWorkFormat(const QImage &picture)
@@ -275,15 +265,22 @@ void TzelPaintFX::Plasma(QImage &img, int v)
         dy[i] = rnd(c * std::cos(i / a));
     }
     const QImage copy = img.copy();
+    std::vector<const std::uint8_t *> rows(size_t(std::max(h, 0)));
+    for (int y = 0; y < h; ++y)
+        rows[size_t(y)] = copy.constScanLine(y);
     forRowBands(h, qint64(w) * h, [&](int y0, int y1) {
         for (int y = y0; y < y1; ++y) {
             std::uint8_t *p = img.scanLine(y);
-            const std::uint8_t *orig = copy.constScanLine(y);
+            const std::uint8_t *orig = rows[size_t(y)];
             for (int x = 0; x < w; ++x) {
                 const int b = orig[3 * x];
                 const int x2 = x + dx[b], y2 = y + dy[b];
-                if (x2 >= 0 && x2 < w && y2 >= 0 && y2 < h)
-                    std::memcpy(p + 3 * x, copy.constScanLine(y2) + 3 * x2, 3);
+                if (unsigned(x2) < unsigned(w) && unsigned(y2) < unsigned(h)) {
+                    const std::uint8_t *q = rows[size_t(y2)] + 3 * x2;
+                    p[3 * x] = q[0];
+                    p[3 * x + 1] = q[1];
+                    p[3 * x + 2] = q[2];
+                }
             }
         }
     });
@@ -317,6 +314,15 @@ void TzelPaintFX::Posterize(QImage &img, int v)
 
 namespace {
 
+// out[i] = (a[i] + b[i] + c[i] + d[i]) >> 2 over n bytes; out overlaps none
+// of the four, so the compiler may work many bytes at once.
+void meanOfFour(std::uint8_t *__restrict out, const std::uint8_t *__restrict a, const std::uint8_t *__restrict b,
+                const std::uint8_t *__restrict c, const std::uint8_t *__restrict d, int n)
+{
+    for (int i = 0; i < n; ++i)
+        out[i] = std::uint8_t((unsigned(a[i]) + b[i] + c[i] + d[i]) >> 2);
+}
+
 // One row of SplitBlur; rows above y are already blurred, rows below not.
 void splitBlurRow(QImage &img, int y, int d)
 {
@@ -326,6 +332,22 @@ void splitBlurRow(QImage &img, int y, int d)
     std::uint8_t *p = img.scanLine(y);
     const std::uint8_t *ru = img.constScanLine(up);
     const std::uint8_t *rd = img.constScanLine(down);
+    if (up != y && down != y && w > 2 * d + 2) {
+        // The row reads only other rows: the middle columns in one sweep
+        // over bytes, the edge columns by the rule below.
+        auto edge = [&](int x) {
+            const int l = std::clamp(x - d < 0 ? x : x - d, 0, w - 1);
+            const int r = std::clamp(x + d >= w ? w - x : x + d, 0, w - 1);
+            for (int c = 0; c < 3; ++c)
+                p[3 * x + c] = std::uint8_t((ru[3 * l + c] + rd[3 * l + c] + ru[3 * r + c] + rd[3 * r + c]) >> 2);
+        };
+        for (int x = 0; x < d; ++x)
+            edge(x);
+        meanOfFour(p + 3 * d, ru, rd, ru + 6 * d, rd + 6 * d, 3 * (w - 2 * d));
+        for (int x = w - d; x < w; ++x)
+            edge(x);
+        return;
+    }
     for (int x = 0; x < w; ++x) {
         const int l = std::clamp(x - d < 0 ? x : x - d, 0, w - 1);
         const int r = std::clamp(x + d >= w ? w - x : x + d, 0, w - 1);
@@ -465,8 +487,15 @@ void TzelPaintFX::Mosaic(QImage &img, int v)
             const std::uint8_t *src = img.constScanLine(top);
             for (int y = top; y < bottom; ++y) {
                 std::uint8_t *p = img.scanLine(y);
-                for (int x = 0; x < w; ++x)
-                    std::memcpy(p + 3 * x, src + 3 * (x - x % v), 3);
+                for (int left = 0; left < w; left += v) {
+                    const std::uint8_t b = src[3 * left], g = src[3 * left + 1], r = src[3 * left + 2];
+                    std::uint8_t *q = p + 3 * left;
+                    for (int x = left, end = std::min(w, left + v); x < end; ++x, q += 3) {
+                        q[0] = b;
+                        q[1] = g;
+                        q[2] = r;
+                    }
+                }
             }
         }
     });
@@ -474,61 +503,268 @@ void TzelPaintFX::Mosaic(QImage &img, int v)
 
 namespace {
 
-// Every pixel, row by row from the top, takes the bilinear sample at the
-// source point sourceOf(dx, dy, r) gives for its offset from the centre; the
-// picture is read while it is written, so earlier pixels feed later ones.
-template<typename SourceOf>
-void warpInPlace(QImage &img, SourceOf sourceOf)
+// Every pixel, row by row from the top, takes the bilinear sample at its
+// source point; the picture is read while it is written, so pixels already
+// written (rows above, and the same row to the left) feed later ones.
+//
+// The same result comes from both cores: rows are handed out in order, a
+// neighbour not yet reached in that order is read from a copy of the
+// picture as it was, and one already reached is read from the picture once
+// the row that owns it has got that far (each row publishes how many of its
+// pixels are done). A row only ever waits for rows above it, which wait
+// only for rows above them, so nobody waits for ever.
+// An uninitialised byte buffer the kernel may back with 2 MB pages.
+class LargePageBuffer
 {
-    const int w = img.width(), h = img.height();
-    const double cx = w / 2.0, cy = h / 2.0;
-    for (int y = 0; y < h; ++y) {
-        std::uint8_t *p = img.scanLine(y);
-        const double dy = y - cy;
-        for (int x = 0; x < w; ++x) {
-            const double dx = x - cx;
-            const double r = std::sqrt(dx * dx + dy * dy);
-            double sx = 0, sy = 0;   // offsets from the centre
-            if (r != 0)
-                sourceOf(dx, dy, r, sx, sy);
-            std::uint8_t px[3];
-            sampleBilinear(img, sx + cx, sy + cy, px);
-            std::memcpy(p + 3 * x, px, 3);
+public:
+    explicit LargePageBuffer(size_t bytes)
+    {
+        constexpr size_t kLarge = size_t(2) << 20;
+        const size_t rounded = (std::max<size_t>(bytes, 1) + kLarge - 1) / kLarge * kLarge;
+        m_data = static_cast<std::uint8_t *>(std::aligned_alloc(kLarge, rounded));
+        if (!m_data)
+            throw std::bad_alloc();
+#if defined(MADV_HUGEPAGE)
+        madvise(m_data, rounded, MADV_HUGEPAGE);
+#endif
+    }
+    ~LargePageBuffer() { std::free(m_data); }
+    LargePageBuffer(const LargePageBuffer &) = delete;
+    LargePageBuffer &operator=(const LargePageBuffer &) = delete;
+    std::uint8_t *data() const { return m_data; }
+
+private:
+    std::uint8_t *m_data = nullptr;
+};
+
+class InPlaceWarp
+{
+public:
+    explicit InPlaceWarp(QImage &img)
+        : m_img(img)
+        , m_w(img.width())
+        , m_h(img.height())
+        , m_orig(size_t(3) * size_t(m_w) * size_t(m_h))
+        , m_out(size_t(3) * size_t(m_w) * size_t(m_h))
+        , m_cur(size_t(m_h))
+        , m_org(size_t(m_h))
+        , m_done(size_t(m_h))
+    {
+        // Both pictures in packed buffers of large pages: the source points
+        // jump across the whole picture, and with small pages nearly every
+        // jump would miss the address cache.
+        const size_t row = size_t(3) * size_t(m_w);
+        for (int y = 0; y < m_h; ++y) {
+            m_org[size_t(y)] = m_orig.data() + row * size_t(y);
+            m_cur[size_t(y)] = m_out.data() + row * size_t(y);
+            std::memcpy(m_orig.data() + row * size_t(y), img.constScanLine(y), row);
+            m_done[size_t(y)].store(0, std::memory_order_relaxed);
         }
     }
-}
+
+    ~InPlaceWarp()
+    {
+        const size_t row = size_t(3) * size_t(m_w);
+        for (int y = 0; y < m_h; ++y)
+            std::memcpy(m_img.scanLine(y), m_cur[size_t(y)], row);
+    }
+
+    // rowSource(y, dxs, sx, sy) fills the source points of row y.
+    template<typename RowSource>
+    void run(RowSource rowSource)
+    {
+        std::atomic<int> next{0};
+        auto work = [&] {
+            std::vector<double> sx(static_cast<size_t>(m_w)), sy(static_cast<size_t>(m_w));
+            for (;;) {
+                const int y = next.fetch_add(1);
+                if (y >= m_h)
+                    return;
+                rowSource(y, sx.data(), sy.data());
+                std::uint8_t *p = m_cur[size_t(y)];
+                constexpr int kAhead = 12;
+                for (int x = 0; x < m_w; ++x) {
+                    // Source points lie anywhere in the picture: ask for the
+                    // memory of one a few pixels ahead while this one is worked.
+                    if (x + kAhead < m_w) {
+                        const int px = std::clamp(int(sx[size_t(x + kAhead)]), 0, m_w - 1);
+                        const int py = std::clamp(int(sy[size_t(x + kAhead)]), 0, m_h - 2);
+                        const std::uint8_t *const *rows = py < y ? m_cur.data() : m_org.data();
+                        __builtin_prefetch(rows[size_t(py)] + 3 * px);
+                        __builtin_prefetch(rows[size_t(py) + 1] + 3 * px);
+                    }
+                    sample(x, y, sx[size_t(x)], sy[size_t(x)], p + 3 * x);
+                    if ((x & 63) == 63) {
+                        m_done[size_t(y)].store(x + 1, std::memory_order_release);
+                        m_done[size_t(y)].notify_all();
+                    }
+                }
+                m_done[size_t(y)].store(m_w, std::memory_order_release);
+                m_done[size_t(y)].notify_all();
+            }
+        };
+        const int n = std::min(workerCount(qint64(m_w) * m_h), m_h);
+        std::vector<std::thread> threads;
+        for (int i = 1; i < n; ++i)
+            threads.emplace_back(work);
+        work();
+        for (auto &t : threads)
+            t.join();
+    }
+
+private:
+    // The pixel (col, row) as the sequential pass would read it while it
+    // writes pixel (x, y).
+    const std::uint8_t *pixel(int col, int row, int x, int y) const
+    {
+        if (row > y || (row == y && col >= x))
+            return m_org[size_t(row)] + 3 * col;
+        if (row < y) {
+            const std::atomic<int> &done = m_done[size_t(row)];
+            for (int spins = 0;; ++spins) {
+                const int now = done.load(std::memory_order_acquire);
+                if (now > col)
+                    break;
+                if (spins < 64)
+                    continue;
+                done.wait(now, std::memory_order_acquire);   // sleeps until the row moves on
+            }
+        }
+        return m_cur[size_t(row)] + 3 * col;
+    }
+
+    // Bilinear sampling with the wrap-around of twist and fish-eye.
+    void sample(int x, int y, double sx, double sy, std::uint8_t *out) const
+    {
+        const int w = m_w, h = m_h;
+        int tx = int(sx), ty = int(sy);   // truncation toward zero
+        const double fx = std::fabs(sx - tx), fy = std::fabs(sy - ty);
+        double wx0 = 1 - fx, wx1 = fx, wy0 = 1 - fy, wy1 = fy;
+        if (sx < 0)
+            std::swap(wx0, wx1);
+        if (sy < 0)
+            std::swap(wy0, wy1);
+        if (tx < 0)
+            tx = w - ((-tx) % w) - 1;
+        else if (tx > w - 1)
+            tx %= w;
+        if (ty < 0)
+            ty = h - ((-ty) % h) - 1;
+        else if (ty > h - 1)
+            ty %= h;
+        const int tx1 = tx + 1 >= w ? w - tx - 1 : tx + 1;
+        const int ty1 = ty + 1 >= h ? h - ty - 1 : ty + 1;
+        const std::uint8_t *p00 = pixel(tx, ty, x, y), *p10 = pixel(tx1, ty, x, y);
+        const std::uint8_t *p01 = pixel(tx, ty1, x, y), *p11 = pixel(tx1, ty1, x, y);
+        const double w00 = wx0 * wy0, w10 = wx1 * wy0, w01 = wx0 * wy1, w11 = wx1 * wy1;
+        for (int c = 0; c < 3; ++c)
+            out[c] = std::uint8_t(clamp255(rndFast(w00 * p00[c] + w10 * p10[c] + w01 * p01[c] + w11 * p11[c])));
+    }
+
+    QImage &m_img;
+    const int m_w, m_h;
+    LargePageBuffer m_orig, m_out;
+    std::vector<std::uint8_t *> m_cur;
+    std::vector<const std::uint8_t *> m_org;
+    std::vector<std::atomic<int>> m_done;
+};
 
 } // namespace
 
 void TzelPaintFX::Twist(QImage &img, int v)
 {
-    if (img.width() < 1 || img.height() < 1 || v == 0)
+    const int w = img.width(), h = img.height();
+    if (w < 1 || h < 1 || v == 0)
         return;
+    const double cx = w / 2.0, cy = h / 2.0;
     // The source point r(cos phi, sin phi) with phi = theta - r / v + pi/2
     // is the offset (dx, dy) turned by alpha = pi/2 - r / v, which needs no
-    // arc tangent.
-    warpInPlace(img, [v](double dx, double dy, double r, double &sx, double &sy) {
-        const double alpha = kPi / 2 - r / v;
-        const double ca = std::cos(alpha), sa = std::sin(alpha);
-        sx = dx * ca - dy * sa;
-        sy = dx * sa + dy * ca;
+    // arc tangent: cos alpha = sin(r / v), sin alpha = cos(r / v). Columns x
+    // and w - x lie at the same distance from the centre, so each turn is
+    // worked out once for both.
+    InPlaceWarp(img).run([&](int y, double *sx, double *sy) {
+        thread_local std::vector<double> cosA, sinA;
+        cosA.resize(size_t(w));
+        sinA.resize(size_t(w));
+        const double dy = y - cy;
+        for (int x = w - 1; x >= 0; --x) {
+            const double dx = x - cx;
+            const double r = std::sqrt(dx * dx + dy * dy);
+            if (r == 0) {
+                sx[x] = cx;
+                sy[x] = cy;
+                continue;
+            }
+            const int mirror = w - x;
+            if (dx < 0 && mirror > x && mirror < w && mirror - cx == -dx) {
+                cosA[size_t(x)] = cosA[size_t(mirror)];
+                sinA[size_t(x)] = sinA[size_t(mirror)];
+            } else {
+                cosA[size_t(x)] = std::sin(r / v);
+                sinA[size_t(x)] = std::cos(r / v);
+            }
+            const double ca = cosA[size_t(x)], sa = sinA[size_t(x)];
+            sx[x] = dx * ca - dy * sa + cx;
+            sy[x] = dx * sa + dy * ca + cy;
+        }
     });
 }
 
 void TzelPaintFX::FishEye(QImage &img, int v)
 {
-    if (img.width() < 1 || img.height() < 1)
+    const int w = img.width(), h = img.height();
+    if (w < 1 || h < 1)
         return;
-    const double R = v / 100.0 * img.width();
-    double k = 0, s = 0;   // kept from pixel to pixel when a condition fails
-    warpInPlace(img, [&](double dx, double dy, double r, double &sx, double &sy) {
-        if (r != R && R != 0) {
-            k = 1 / (1 - r / R) - 1;
-            if (k != 0)
-                s = k * R / 2;
+    const double cx = w / 2.0, cy = h / 2.0;
+    const double R = v / 100.0 * w;
+    // k and s are kept from the pixel before (in reading order) when a
+    // condition fails, starting at 0; s depends on the distance alone.
+    auto sOf = [R](double r, bool &set) {
+        set = false;
+        if (r == R || R == 0)
+            return 0.0;
+        const double k = 1 / (1 - r / R) - 1;
+        set = k != 0;
+        return k * R / 2;
+    };
+    // The s the pass carries into row y: that of the last pixel before it
+    // where s was set (the centre sets nothing).
+    auto sBefore = [&](int y) {
+        for (int yy = y - 1; yy >= 0; --yy)
+            for (int x = w - 1; x >= 0; --x) {
+                const double dx = x - cx, dy = yy - cy;
+                const double r = std::sqrt(dx * dx + dy * dy);
+                bool set = false;
+                const double s = r == 0 ? 0.0 : sOf(r, set);
+                if (set)
+                    return s;
+            }
+        return 0.0;
+    };
+    InPlaceWarp(img).run([&](int y, double *sx, double *sy) {
+        const double dy = y - cy;
+        double s = 0;
+        bool known = false;   // s set in this row, or carried in
+        for (int x = 0; x < w; ++x) {
+            const double dx = x - cx;
+            const double r = std::sqrt(dx * dx + dy * dy);
+            if (r == 0) {
+                sx[x] = cx;
+                sy[x] = cy;
+                continue;
+            }
+            bool set = false;
+            const double sNew = sOf(r, set);
+            if (set) {
+                s = sNew;
+                known = true;
+            } else if (!known) {
+                s = sBefore(y);
+                known = true;
+            }
+            sx[x] = dx * s / r + cx;
+            sy[x] = dy * s / r + cy;
         }
-        sx = dx * s / r;
-        sy = dy * s / r;
     });
 }
 
@@ -626,26 +862,35 @@ std::array<int, 3> boxesForGauss(double sigma)
     return sizes;
 }
 
-// Mean over a box of 2r + 1 pixels along each row, edges repeated.
-void boxRows(const QImage &in, QImage &out, int r)
+// sum / size rounded, as a multiplication: exact for the sums a box of at
+// most 2^15 bytes can reach.
+struct Divider {
+    explicit Divider(int size) : mul((std::uint64_t(1) << 40) / std::uint64_t(size) + 1), half(size / 2) {}
+    std::uint8_t operator()(std::uint32_t sum) const { return std::uint8_t(((sum + half) * mul) >> 40); }
+    std::uint64_t mul;
+    std::uint32_t half;
+};
+
+// Mean over a box of 2r + 1 pixels along one row, edges repeated.
+void boxLine(const std::uint8_t *s, std::uint8_t *d, int w, int r, const Divider &div)
 {
-    const int w = in.width(), h = in.height();
-    const int size = 2 * r + 1;
-    forRowBands(h, qint64(w) * h, [&](int y0, int y1) {
-        for (int y = y0; y < y1; ++y) {
-            const std::uint8_t *s = in.constScanLine(y);
-            std::uint8_t *d = out.scanLine(y);
-            for (int c = 0; c < 3; ++c) {
-                int sum = 0;
-                for (int i = -r; i <= r; ++i)
-                    sum += s[3 * std::clamp(i, 0, w - 1) + c];
-                for (int x = 0; x < w; ++x) {
-                    d[3 * x + c] = std::uint8_t((sum + size / 2) / size);
-                    sum += s[3 * std::min(x + r + 1, w - 1) + c] - s[3 * std::max(x - r, 0) + c];
-                }
-            }
-        }
-    });
+    std::uint32_t s0 = 0, s1 = 0, s2 = 0;
+    for (int i = -r; i <= r; ++i) {
+        const std::uint8_t *q = s + 3 * std::clamp(i, 0, w - 1);
+        s0 += q[0];
+        s1 += q[1];
+        s2 += q[2];
+    }
+    for (int x = 0; x < w; ++x) {
+        d[3 * x] = div(s0);
+        d[3 * x + 1] = div(s1);
+        d[3 * x + 2] = div(s2);
+        const std::uint8_t *add = s + 3 * std::min(x + r + 1, w - 1);
+        const std::uint8_t *sub = s + 3 * std::max(x - r, 0);
+        s0 += add[0] - sub[0];
+        s1 += add[1] - sub[1];
+        s2 += add[2] - sub[2];
+    }
 }
 
 // The same down each column, worked row by row over bands of columns so
@@ -653,39 +898,27 @@ void boxRows(const QImage &in, QImage &out, int r)
 void boxColumns(const QImage &in, QImage &out, int r)
 {
     const int w = in.width(), h = in.height();
-    const int size = 2 * r + 1;
+    const Divider div(2 * r + 1);
     forRowBands(w, qint64(w) * h, [&](int x0, int x1) {
         const int n = 3 * (x1 - x0);
-        std::vector<int> sum(size_t(n), 0);
+        std::vector<std::uint32_t> sum(size_t(n), 0);
+        std::uint32_t *__restrict sums = sum.data();
         const int off = 3 * x0;
         for (int i = -r; i <= r; ++i) {
             const std::uint8_t *s = in.constScanLine(std::clamp(i, 0, h - 1)) + off;
             for (int j = 0; j < n; ++j)
-                sum[size_t(j)] += s[j];
+                sums[j] += s[j];
         }
         for (int y = 0; y < h; ++y) {
-            std::uint8_t *d = out.scanLine(y) + off;
-            const std::uint8_t *add = in.constScanLine(std::min(y + r + 1, h - 1)) + off;
-            const std::uint8_t *sub = in.constScanLine(std::max(y - r, 0)) + off;
+            std::uint8_t *__restrict d = out.scanLine(y) + off;
+            const std::uint8_t *__restrict add = in.constScanLine(std::min(y + r + 1, h - 1)) + off;
+            const std::uint8_t *__restrict sub = in.constScanLine(std::max(y - r, 0)) + off;
             for (int j = 0; j < n; ++j) {
-                d[j] = std::uint8_t((sum[size_t(j)] + size / 2) / size);
-                sum[size_t(j)] += add[j] - sub[j];
+                d[j] = div(sums[j]);
+                sums[j] += std::uint32_t(add[j]) - sub[j];
             }
         }
     });
-}
-
-QImage gaussianCopy(const QImage &img, double sigma)
-{
-    QImage a = img.copy(), b(img.size(), TzelPaintFX::kFormat);
-    for (int box : boxesForGauss(sigma)) {
-        const int r = (box - 1) / 2;
-        if (r <= 0)
-            continue;
-        boxRows(a, b, r);
-        boxColumns(b, a, r);
-    }
-    return a;
 }
 
 } // namespace
@@ -694,23 +927,100 @@ void TzelPaintFX::GaussianBlur(QImage &img, int radius)
 {
     if (radius <= 0 || img.isNull())
         return;
-    img = gaussianCopy(img, radius / 3.0);
+    std::vector<int> radii;
+    for (int box : boxesForGauss(radius / 3.0))
+        if ((box - 1) / 2 > 0)
+            radii.push_back((box - 1) / 2);
+    if (radii.empty())
+        return;
+    const int w = img.width(), h = img.height();
+    // Across: each row goes through all its boxes while it is in the cache.
+    forRowBands(h, qint64(w) * h, [&](int y0, int y1) {
+        std::vector<std::uint8_t> a(size_t(3) * size_t(w)), b(a.size());
+        for (int y = y0; y < y1; ++y) {
+            std::memcpy(a.data(), img.constScanLine(y), a.size());
+            for (int r : radii) {
+                boxLine(a.data(), b.data(), w, r, Divider(2 * r + 1));
+                std::swap(a, b);
+            }
+            std::memcpy(img.scanLine(y), a.data(), a.size());
+        }
+    });
+    // Down: the boxes one after another between the picture and one
+    // scratch picture in large pages.
+    const qsizetype stride = (3 * qsizetype(w) + 3) & ~qsizetype(3);
+    LargePageBuffer buffer(size_t(stride) * size_t(h));
+    QImage other(buffer.data(), w, h, stride, kFormat);
+    QImage *from = &img, *to = &other;
+    for (int r : radii) {
+        boxColumns(*from, *to, r);
+        std::swap(from, to);
+    }
+    if (from != &img)
+        for (int y = 0; y < h; ++y)
+            std::memcpy(img.scanLine(y), other.constScanLine(y), size_t(3) * size_t(w));
 }
 
 void TzelPaintFX::Sharpen(QImage &img, int strength)
 {
-    if (strength <= 0 || img.isNull())
+    const int w = img.width(), h = img.height();
+    if (strength <= 0 || w < 1 || h < 1)
         return;
-    const QImage soft = gaussianCopy(img, 1.0);
+    // Unsharp masking against the picture's 3 x 3 mean (three across, rounded,
+    // then three down, rounded; edges repeated), worked row by row: each row
+    // keeps the means across of its neighbours taken before they changed,
+    // so no blurred copy of the whole picture is made.
     // Full strength adds twice the difference to the blurred picture.
     const int amount = std::min(strength, 1000) * 512 / 1000;   // in 1/256
-    const int w = img.width();
-    forRowBands(img.height(), qint64(w) * img.height(), [&](int y0, int y1) {
-        for (int y = y0; y < y1; ++y) {
-            std::uint8_t *p = img.scanLine(y);
-            const std::uint8_t *s = soft.constScanLine(y);
-            for (int i = 0; i < 3 * w; ++i)
-                p[i] = std::uint8_t(clamp255(p[i] + (p[i] - s[i]) * amount / 256));
+    const size_t rowBytes = size_t(3) * size_t(w);
+    auto across = [w](const std::uint8_t *src, std::uint32_t *out) {
+        for (int x = 0; x < w; ++x) {
+            const std::uint8_t *l = src + 3 * std::max(x - 1, 0), *m = src + 3 * x, *r = src + 3 * std::min(x + 1, w - 1);
+            for (int c = 0; c < 3; ++c)
+                out[3 * x + c] = (std::uint32_t(l[c]) + m[c] + r[c] + 1) / 3;
         }
-    });
+    };
+    // Rows a band reads but another band changes: its neighbours above and
+    // below, kept as they were before any band starts.
+    const int bands = std::clamp(workerCount(qint64(w) * h), 1, h);
+    std::vector<int> start;
+    for (int i = 0; i <= bands; ++i)
+        start.push_back(h * i / bands);
+    std::vector<std::vector<std::uint32_t>> above(static_cast<size_t>(bands)), below(static_cast<size_t>(bands));
+    for (int b = 0; b < bands; ++b) {
+        above[size_t(b)].resize(rowBytes);
+        below[size_t(b)].resize(rowBytes);
+        across(img.constScanLine(std::max(start[size_t(b)] - 1, 0)), above[size_t(b)].data());
+        across(img.constScanLine(std::min(start[size_t(b) + 1], h - 1)), below[size_t(b)].data());
+    }
+    auto work = [&](int b) {
+        const int y0 = start[size_t(b)], y1 = start[size_t(b) + 1];
+        std::vector<std::uint32_t> ring[3];
+        for (auto &r : ring)
+            r.resize(rowBytes);
+        // ring[(y + 2) % 3] = row y - 1, ring[y % 3] = row y, ring[(y + 1) % 3] = row y + 1
+        ring[size_t((y0 + 2) % 3)] = above[size_t(b)];
+        across(img.constScanLine(y0), ring[size_t(y0 % 3)].data());
+        for (int y = y0; y < y1; ++y) {
+            std::uint32_t *next = ring[size_t((y + 1) % 3)].data();
+            if (y + 1 < y1)
+                across(img.constScanLine(y + 1), next);
+            else if (y + 1 < h)
+                std::copy(below[size_t(b)].begin(), below[size_t(b)].end(), next);
+            else
+                std::copy(ring[size_t(y % 3)].begin(), ring[size_t(y % 3)].end(), next);   // the edge repeats
+            const std::uint32_t *up = ring[size_t((y + 2) % 3)].data(), *mid = ring[size_t(y % 3)].data();
+            std::uint8_t *p = img.scanLine(y);
+            for (size_t i = 0; i < rowBytes; ++i) {
+                const int soft = int((up[i] + mid[i] + next[i] + 1) / 3);
+                p[i] = std::uint8_t(clamp255(p[i] + (p[i] - soft) * amount / 256));
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int b = 1; b < bands; ++b)
+        threads.emplace_back(work, b);
+    work(0);
+    for (auto &t : threads)
+        t.join();
 }

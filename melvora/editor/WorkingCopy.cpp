@@ -10,10 +10,28 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 
 namespace WorkingCopy {
 
 namespace {
+
+// A scratch copy in the working folder: written beside the target and
+// renamed over it, without the flush to the disk a user's file gets.
+bool writeScratch(const QString &path, const QByteArray &bytes)
+{
+    QFile part(path + QStringLiteral(".part"));
+    if (!part.open(QIODevice::WriteOnly))
+        return false;
+    const bool written = part.write(bytes) == bytes.size();
+    part.close();
+    if (!written || part.error() != QFileDevice::NoError
+        || std::rename(QFile::encodeName(part.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
+        part.remove();
+        return false;
+    }
+    return true;
+}
 
 using PictureFiles::Format;
 
@@ -158,7 +176,7 @@ QString Convert(const QString &source, const Folders &folders, PictureFiles::Loa
         // A JPEG that decodes is the working copy already; copying it spares
         // a second compression. The decode check keeps damaged files out.
         const QByteArray bytes = [&] { QFile f(source); f.open(QIODevice::ReadOnly); return f.readAll(); }();
-        if (!JpegIO::decode(bytes, QSize(1, 1)).isNull() && TextFile::writeAtomic(target, bytes)) {
+        if (!JpegIO::decode(bytes, QSize(1, 1)).isNull() && writeScratch(target, bytes)) {
             if (error)
                 *error = PictureFiles::LoadError::None;
             return name;
@@ -170,7 +188,7 @@ QString Convert(const QString &source, const Folders &folders, PictureFiles::Loa
         *error = e;
     if (picture.isNull())
         return {};
-    if (!PictureFiles::save(picture, target, Format::Jpeg)) {
+    if (!PictureFiles::saveScratch(picture, target, Format::Jpeg)) {
         if (error)
             *error = PictureFiles::LoadError::Unreadable;
         return {};
@@ -214,7 +232,7 @@ QString WriteThumbnail(const QImage &picture, const QString &workingName, const 
     if (thumb.isNull())
         return {};
     const QString reference = folders.thumb + QStringLiteral("_THUMB_") + workingName;
-    if (!PictureFiles::save(thumb, reference, Format::Jpeg))
+    if (!PictureFiles::saveScratch(thumb, reference, Format::Jpeg))
         return {};
     for (int k = 1;; ++k) {
         const QString numbered = folders.thumb + QStringLiteral("_THUMB_") + QString::number(k) + workingName;

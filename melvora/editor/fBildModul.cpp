@@ -1,5 +1,6 @@
 #include "fBildModul.h"
 
+#include "EditorTools.h"
 #include "PictureView.h"
 #include "fLeadEffects.h"
 #include "fZelEffects.h"
@@ -132,6 +133,7 @@ TBildModulForm::TBildModulForm(AppContext &ctx, QWidget *parent)
     buildCentre();
     buildSidePanels();
     hookOwnTools();
+    EditorTools::Install(*this);
     setPictureCommandsEnabled(false);
     Hilfe1->menuAction()->setVisible(false);
     FarbenDesProgramms1->setVisible(false);
@@ -161,25 +163,8 @@ void TBildModulForm::buildMenus()
     Datei1 = bar->addMenu(T(22037));
     NeuesBild1 = Datei1->addAction(T(kNewPicture));
     NeuesBild1->setEnabled(false);   // needs the size dialog of the geometry tools
-    BildOeffnen1 = Datei1->addAction(T(kOpenPicture), this, [this] {
-        const QString file = m_ctx.dialogs->openFile(T(kOpenPicture), rememberedFolder(QStringLiteral("oldonepic.ini")),
-                                                     QString::fromLatin1(kOpenFilter));
-        if (file.isEmpty())
-            return;
-        rememberFolder(QStringLiteral("oldonepic.ini"), QFileInfo(file).absolutePath());
-        if (m_doc->modified && !askSaveChanges())
-            return;
-        openPicture(file);
-    });
-    BilderserieOeffnen1 = Datei1->addAction(T(kOpenSeries), this, [this] {
-        const QString folder = m_ctx.dialogs->chooseFolder(T(kOpenSeries), rememberedFolder(QStringLiteral("oldmorepics.ini")));
-        if (folder.isEmpty())
-            return;
-        rememberFolder(QStringLiteral("oldmorepics.ini"), folder);
-        if (m_doc->modified && !askSaveChanges())
-            return;
-        openFolder(folder);
-    });
+    BildOeffnen1 = Datei1->addAction(T(kOpenPicture), this, &TBildModulForm::openPictureDialog);
+    BilderserieOeffnen1 = Datei1->addAction(T(kOpenSeries), this, &TBildModulForm::openSeriesDialog);
     BildSpeichern1 = Datei1->addAction(T(kSavePicture), this, [this] { savePictureDialog(); });
     BilderserieSpeichern1 = Datei1->addAction(T(kSaveSeries), this, [this] { saveSeriesDialog(); });
     Rueckgaengig1 = Datei1->addAction(T(22098), this, &TBildModulForm::undo);
@@ -223,8 +208,12 @@ void TBildModulForm::buildMenus()
     CommandBar = addToolBar(QStringLiteral("Befehle"));
     CommandBar->setObjectName(QStringLiteral("CommandBar"));
     CommandBar->setMovable(false);
-    CommandBar->addAction(BildOeffnen1);
-    CommandBar->addAction(BilderserieOeffnen1);
+    // The two open buttons drop down their history; the plain command is
+    // the panel's first line.
+    BildOeffnenBtn = CommandBar->addAction(T(kOpenPicture), this, [this] { showHistory(m_historyMode == 1 ? 0 : 1); });
+    BildOeffnenBtn->setObjectName(QStringLiteral("BildOeffnenBtn"));
+    BilderserieOeffnenBtn = CommandBar->addAction(T(kOpenSeries), this, [this] { showHistory(m_historyMode == 2 ? 0 : 2); });
+    BilderserieOeffnenBtn->setObjectName(QStringLiteral("BilderserieOeffnenBtn"));
     CommandBar->addAction(BildSpeichern1);
     CommandBar->addAction(BilderserieSpeichern1);
     CommandBar->addAction(Rueckgaengig1);
@@ -540,6 +529,19 @@ void TBildModulForm::buildSidePanels()
 
     auto *dock = qobject_cast<QHBoxLayout *>(centralWidget()->layout());
     dock->addWidget(side);
+
+    // The history drop-down floats over the window below the command bar.
+    HistoryPanel = new QListWidget(this);
+    HistoryPanel->setObjectName(QStringLiteral("HistoryPanel"));
+    HistoryPanel->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    HistoryPanel->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    HistoryPanel->setUniformItemSizes(true);
+    HistoryPanel->setVisible(false);
+    connect(HistoryPanel, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem *item) { chooseHistory(HistoryPanel->row(item)); });
+    // Moving the pointer over the list, the logo or the tools closes it.
+    for (QWidget *w : {static_cast<QWidget *>(FileListBox), static_cast<QWidget *>(LogoImage)})
+        w->installEventFilter(this);
 }
 
 void TBildModulForm::hookOwnTools()
@@ -602,9 +604,7 @@ void TBildModulForm::applySettings()
     ToolPanel->setColours(m_settings.gradientStartColour, m_settings.gradientEndColour, coloured);
     BackBtn->setText(m_settings.returnButtonCaption.isEmpty() ? T(22112) : m_settings.returnButtonCaption);
     BackBtn->setVisible(!m_settings.picturePath.isEmpty());
-    const QString recom = m_ctx.folders.programFolder
-        + (m_settings.languageNumber == 1 ? QStringLiteral("recom_GR/") : QStringLiteral("recom_EN/"));
-    const QPixmap logo(recom + m_settings.logoPicture);
+    const QPixmap logo(recommendationFolder() + m_settings.logoPicture);
     LogoImage->setPixmap(m_settings.logoPicture.isEmpty() || logo.isNull()
                              ? QPixmap()
                              : logo.scaledToWidth(ToolPanel->width(), Qt::SmoothTransformation));
@@ -613,6 +613,18 @@ void TBildModulForm::applySettings()
     FarbenDesProgramms1->setVisible(false);
     readViewSettings();
     applyLayout();
+}
+
+QString TBildModulForm::recommendationFolder() const
+{
+    return m_ctx.folders.programFolder
+        + (m_settings.languageNumber == 1 ? QStringLiteral("recom_GR/") : QStringLiteral("recom_EN/"));
+}
+
+QPixmap TBildModulForm::dialogHeader() const
+{
+    return m_settings.dialogHeaderPicture.isEmpty() ? QPixmap()
+                                                    : QPixmap(recommendationFolder() + m_settings.dialogHeaderPicture);
 }
 
 void TBildModulForm::applyLayout()
@@ -675,6 +687,9 @@ bool TBildModulForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == ToolPanel && event->type() == QEvent::Resize)
         layoutToolButtons();
+    if (m_historyMode != 0 && event->type() == QEvent::Enter
+        && (watched == ToolPanel || watched == FileListBox || watched == LogoImage))
+        showHistory(0);
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -807,6 +822,82 @@ QString TBildModulForm::CreateTextPage(int width, int height, int colour, const 
 
 // ---- opening ----------------------------------------------------------------------------
 
+void TBildModulForm::openPictureDialog()
+{
+    showHistory(0);
+    const QString file = m_ctx.dialogs->openFile(T(kOpenPicture), rememberedFolder(QStringLiteral("oldonepic.ini")),
+                                                 QString::fromLatin1(kOpenFilter));
+    if (file.isEmpty())
+        return;
+    rememberFolder(QStringLiteral("oldonepic.ini"), QFileInfo(file).absolutePath());
+    if (m_doc->modified && !askSaveChanges())
+        return;
+    openPicture(file);
+}
+
+void TBildModulForm::openSeriesDialog()
+{
+    showHistory(0);
+    const QString folder = m_ctx.dialogs->chooseFolder(T(kOpenSeries), rememberedFolder(QStringLiteral("oldmorepics.ini")));
+    if (folder.isEmpty())
+        return;
+    rememberFolder(QStringLiteral("oldmorepics.ini"), folder);
+    if (m_doc->modified && !askSaveChanges())
+        return;
+    openFolder(folder);
+}
+
+void TBildModulForm::showHistory(int mode)
+{
+    m_historyMode = mode == 1 || mode == 2 ? mode : 0;
+    if (m_historyMode == 0) {
+        HistoryPanel->setVisible(false);
+        m_historyPaths.clear();
+        return;
+    }
+    m_historyPaths = WorkingCopy::ReadHistory(
+        workFile(m_historyMode == 1 ? QStringLiteral("history1.ini") : QStringLiteral("history2.ini")));
+    HistoryPanel->clear();
+    auto add = [this](const QString &text, bool there) {
+        auto *item = new QListWidgetItem(text, HistoryPanel);
+        item->setSizeHint(QSize(0, 16));
+        item->setForeground(there ? QColor(Qt::black) : QColor(192, 192, 192));
+    };
+    add(T(m_historyMode == 1 ? kOpenPicture : kOpenSeries), true);
+    for (const QString &path : m_historyPaths) {
+        const QFileInfo info(path);
+        add(QDir::toNativeSeparators(WorkingCopy::HistoryText(path)),
+            m_historyMode == 1 ? info.isFile() : info.isDir());
+    }
+    int width = 0;
+    const QFontMetrics metrics(HistoryPanel->font());
+    for (int i = 0; i < HistoryPanel->count(); ++i)
+        width = std::max(width, metrics.horizontalAdvance(HistoryPanel->item(i)->text()));
+    HistoryPanel->setGeometry(m_historyMode == 1 ? 11 : 155, 64, std::max(200, width + 24),
+                              16 * HistoryPanel->count() + 2 * HistoryPanel->frameWidth());
+    HistoryPanel->setVisible(true);
+    HistoryPanel->raise();
+}
+
+void TBildModulForm::chooseHistory(int row)
+{
+    const int mode = m_historyMode;
+    const QString path = row >= 1 ? m_historyPaths.value(row - 1) : QString();
+    showHistory(0);
+    if (mode == 0)
+        return;
+    if (row == 0) {
+        mode == 1 ? openPictureDialog() : openSeriesDialog();
+        return;
+    }
+    const QFileInfo info(path);
+    if (path.isEmpty() || (mode == 1 ? !info.isFile() : !info.isDir()))
+        return;   // a picture or folder that is gone: nothing to open
+    if (m_doc->modified && !askSaveChanges())
+        return;
+    mode == 1 ? openPicture(path) : openFolder(path);
+}
+
 void TBildModulForm::warnIfWorkingFolder(const QString &path, int text)
 {
     const QString folder = QFileInfo(path).isDir() ? QDir(path).absolutePath() : QFileInfo(path).absolutePath();
@@ -934,8 +1025,14 @@ bool TBildModulForm::folderReading() const
 
 void TBildModulForm::waitForFolder()
 {
-    while (m_folderRead.isRunning())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    // Sleeps in the event loop until the reading reports its end, so the
+    // worker keeps the processor.
+    if (m_folderRead.isRunning()) {
+        QEventLoop loop;
+        connect(this, &TBildModulForm::folderReadFinished, &loop, &QEventLoop::quit);
+        if (m_folderRead.isRunning())
+            loop.exec();
+    }
     QCoreApplication::processEvents();
 }
 
@@ -1338,6 +1435,7 @@ void TBildModulForm::hideEvent(QHideEvent *event)
 
 void TBildModulForm::removeWorkingFiles()
 {
+    showHistory(0);
     abortFolderReading();
     m_fullDecode.waitForFinished();
     m_doc->clear();

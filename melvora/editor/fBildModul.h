@@ -7,6 +7,7 @@
 #include <QFuture>
 #include <QMainWindow>
 #include <QMap>
+#include <QPixmap>
 
 #include <atomic>
 #include <functional>
@@ -85,6 +86,9 @@ public:
     const QImage &currentPicture();
     // A tool's result: snapshot, take into the view, commit.
     bool takeResult(const QImage &result);
+    // The small picture at the top of every tool dialog (null when the
+    // settings name none or it is missing), from the recommendation folder.
+    QPixmap dialogHeader() const;
     // The list's lines as the print studio takes them.
     QStringList printListLines(bool workingNames = false) const;
     int selectedEffect = 0;
@@ -111,7 +115,22 @@ public:
     void finishRedEye();
     void setRatioFormat(int format, bool vertical);   // 0 .. 3: 9x13, 10x15, 13x18, 20x30
     void showExif(bool on);
+    // The tools, save and print commands follow whether a list is loaded.
+    void setPictureCommandsEnabled(bool on);
     void fitZoom();
+    // "Bild öffnen" and "Bilderserie öffnen" with their file dialogs.
+    void openPictureDialog();
+    void openSeriesDialog();
+
+    // ---- history drop-downs of the command bar ----
+    // mode 1 pictures ("history1.ini"), 2 folders ("history2.ini"): the
+    // panel lists the plain command and the recorded paths; entries whose
+    // file or folder is gone are drawn silver. 0 closes it.
+    void showHistory(int mode);
+    int historyMode() const { return m_historyMode; }
+    // Row 0 runs the open dialog, row k opens history entry k; an entry
+    // that no longer exists does nothing.
+    void chooseHistory(int row);
 
     // ---- controls, named as the editor's windows name them ----
     PictureView *ImageView = nullptr;
@@ -157,6 +176,9 @@ public:
     QMenu *Hilfe1 = nullptr;
     QAction *NeuesBild1 = nullptr;
     QAction *BildOeffnen1 = nullptr;
+    QAction *BildOeffnenBtn = nullptr;          // command bar: drops the history down
+    QAction *BilderserieOeffnenBtn = nullptr;
+    QListWidget *HistoryPanel = nullptr;
     QAction *BilderserieOeffnen1 = nullptr;
     QAction *BildSpeichern1 = nullptr;
     QAction *BilderserieSpeichern1 = nullptr;
@@ -202,7 +224,6 @@ private:
     void applySettings();
     void applyLayout();
     void layoutToolButtons();
-    void setPictureCommandsEnabled(bool on);
     void updateUndo();
     void refreshSelectedLine();
     void showSelected();
@@ -218,6 +239,7 @@ private:
     void rememberFolder(const QString &file, const QString &folder);
     QString rememberedFolder(const QString &file) const;
     QString workFile(const QString &name) const;
+    QString recommendationFolder() const;
 
     AppContext &m_ctx;
     EditorSettings m_settings;
@@ -237,6 +259,8 @@ private:
     QFuture<void> m_folderRead;
     QFuture<QImage> m_fullDecode;
     int m_decodeFor = -1;
+    int m_historyMode = 0;
+    QStringList m_historyPaths;
     TBildModulZelEffects *m_effectDialog = nullptr;
     TLeadEffectsForm *m_colourDialog = nullptr;
 };

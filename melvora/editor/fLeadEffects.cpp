@@ -25,6 +25,7 @@ TLeadEffectsForm::TLeadEffectsForm(TBildModulForm &editor)
     setModal(true);
     setWindowTitle(T(22115));
     auto *v = new QVBoxLayout(this);
+    HeaderImage = AddHeaderPicture(v);
     AddPreviewPair(v, T(22126), T(22127), OriginalImage, PreviewImage);
 
     m_panels = new QStackedWidget;
@@ -121,6 +122,7 @@ void TLeadEffectsForm::setPercentages(int r, int g, int b)
 void TLeadEffectsForm::prepare(int mode)
 {
     setWindowTitle(m_editor.settings().windowCaption.isEmpty() ? T(22115) : m_editor.settings().windowCaption);
+    ShowHeaderPicture(HeaderImage, m_editor.dialogHeader());
     aborted = false;
     m_mode = mode;
     m_grey = false;
@@ -173,4 +175,14 @@ bool TLeadEffectsForm::applyToPicture()
     if (full.isNull())
         return false;
     return m_editor.takeResult(processed(full, 1.0));
+}
+
+bool TLeadEffectsForm::applyLastPercentages()
+{
+    const QImage &full = m_editor.currentPicture();
+    if (full.isNull())
+        return false;
+    QImage img = TzelPaintFX::toWorkFormat(full);
+    TzelPaintFX::ColorBalance(img, RedBar->value(), GreenBar->value(), BlueBar->value());
+    return m_editor.takeResult(img);
 }

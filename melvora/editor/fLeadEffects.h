@@ -24,6 +24,9 @@ public:
     void openFor(int mode);
     void prepare(int mode);
     bool applyToPicture();
+    // Batch work: the channel percentages last chosen applied to the
+    // editor's picture without showing the dialog.
+    bool applyLastPercentages();
 
     // The operation on a picture with the dialog's values; scale is the
     // size of the picture against the full one (blur radii follow it).
@@ -44,6 +47,7 @@ public:
     QSlider *SharpnessBar = nullptr;
     QLabel *SharpnessLabel = nullptr;
     QPushButton *ResetBtn = nullptr;
+    QLabel *HeaderImage = nullptr;
     QLabel *OriginalImage = nullptr;
     QLabel *PreviewImage = nullptr;
     QPushButton *OkBtn = nullptr;

@@ -32,6 +32,7 @@ TBildModulZelEffects::TBildModulZelEffects(TBildModulForm &editor)
     setObjectName(QStringLiteral("BildModulZelEffects"));
     setModal(true);
     auto *v = new QVBoxLayout(this);
+    HeaderImage = AddHeaderPicture(v);
     AddPreviewPair(v, T(22126), T(22127), OriginalImage, PreviewImage);
     m_panels = new QStackedWidget;
     m_panels->addWidget(buildBrightnessPanel());
@@ -154,6 +155,7 @@ QWidget *TBildModulZelEffects::buildAutomaticPanel()
 void TBildModulZelEffects::load()
 {
     setWindowTitle(m_editor.settings().windowCaption);
+    ShowHeaderPicture(HeaderImage, m_editor.dialogHeader());
     m_editor.effectAborted = false;
     double scale = 1;
     const QImage reduced = ReducedCopy(m_editor.currentPicture(), kEffectPreviewBox, &scale);
@@ -252,7 +254,10 @@ bool TBildModulZelEffects::applyToPicture()
     host.setSource(m_editor.currentPicture());
     switch (m_mode) {
     case Mode::Brightness:
-        host.ApplyBrightnessColorContrast(BrightnessBar->value(), ColorBar->value(), ContrastBar->value());
+        m_lastBrightness = BrightnessBar->value();
+        m_lastColour = ColorBar->value();
+        m_lastContrast = ContrastBar->value();
+        host.ApplyBrightnessColorContrast(m_lastBrightness, m_lastColour, m_lastContrast);
         break;
     case Mode::EffectList:
         host.ApplyEffect(EffectList()[size_t(std::max(0, EffectListBox->currentRow()))].number, StrengthBar->value());
@@ -268,4 +273,31 @@ bool TBildModulZelEffects::applyToPicture()
     const QImage result = host.workBitmap();
     host.setSource(QImage());   // the full copies are not kept between runs
     return m_editor.takeResult(result);
+}
+
+namespace {
+
+bool applyBrightnessColourContrast(TBildModulForm &editor, int b, int c, int k)
+{
+    const QImage &full = editor.currentPicture();
+    if (full.isNull())
+        return false;
+    TzelDrawImage &host = editor.effectHost();
+    host.setSource(full);
+    host.ApplyBrightnessColorContrast(b, c, k);
+    const QImage result = host.workBitmap();
+    host.setSource(QImage());
+    return editor.takeResult(result);
+}
+
+} // namespace
+
+bool TBildModulZelEffects::applyLastBrightness()
+{
+    return applyBrightnessColourContrast(m_editor, m_lastBrightness, m_lastColour, m_lastContrast);
+}
+
+bool TBildModulZelEffects::applyAutomaticBoost()
+{
+    return applyBrightnessColourContrast(m_editor, 0, kBoostColour, 0);
 }

@@ -36,6 +36,11 @@ public:
 
     // The dialog's OK: the effect on the full picture, taken by the editor.
     bool applyToPicture();
+    // Batch work, without showing the dialog: the brightness, colour and
+    // contrast of the last OK (0, 250, 0 before any), or the automatic
+    // colour boost without its sharpening.
+    bool applyLastBrightness();
+    bool applyAutomaticBoost();
     // The picture the preview shows (reduced copy, effect applied).
     const QImage &previewPicture() const { return m_preview.workBitmap(); }
 
@@ -49,6 +54,7 @@ public:
     QListWidget *EffectListBox = nullptr;
     QSlider *StrengthBar = nullptr;
     QLineEdit *ValueEdit = nullptr;
+    QLabel *HeaderImage = nullptr;
     QLabel *OriginalImage = nullptr;
     QLabel *PreviewImage = nullptr;
     QPushButton *OkBtn = nullptr;
@@ -68,5 +74,8 @@ private:
     QStackedWidget *m_panels = nullptr;
     TzelDrawImage m_preview;
     bool m_pending = false;
+    int m_lastBrightness = 0;
+    int m_lastColour = 250;
+    int m_lastContrast = 0;
     bool m_loading = false;
 };

@@ -1,10 +1,8 @@
 #include "GalleryPictures.h"
 
-#include <QPainter>
+#include "editor/Geometry.h"
 
-extern "C" {
-#include <libswscale/swscale.h>
-}
+#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -23,24 +21,7 @@ QSize targetSize(QSize sourceSize, int size)
 
 QImage resample(const QImage &source, QSize size)
 {
-    if (source.isNull() || size.isEmpty())
-        return {};
-    const QImage src = source.format() == QImage::Format_RGB32 ? source : source.convertToFormat(QImage::Format_RGB32);
-    if (src.size() == size)
-        return src;
-    SwsContext *sws = sws_getContext(src.width(), src.height(), AV_PIX_FMT_BGRA, size.width(), size.height(),
-                                     AV_PIX_FMT_BGRA, SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr,
-                                     nullptr, nullptr);
-    if (!sws)
-        return {};
-    QImage out(size, QImage::Format_RGB32);
-    const uint8_t *srcPlanes[4] = {src.constBits(), nullptr, nullptr, nullptr};
-    const int srcStrides[4] = {int(src.bytesPerLine()), 0, 0, 0};
-    uint8_t *dstPlanes[4] = {out.bits(), nullptr, nullptr, nullptr};
-    const int dstStrides[4] = {int(out.bytesPerLine()), 0, 0, 0};
-    const int rows = sws_scale(sws, srcPlanes, srcStrides, 0, src.height(), dstPlanes, dstStrides);
-    sws_freeContext(sws);
-    return rows == size.height() ? out : QImage();
+    return Geometry::Resized(source, size, Geometry::Filter::Bicubic);
 }
 
 namespace {

@@ -269,8 +269,14 @@ QWidget *PictureTabsheet::buildPreviewSide()
     v->addWidget(BildbearbeitungBitBtn);
     PrintBitBtn = button(QStringLiteral("PrintBitBtn"), Translate(7137));
     auto *print = new QMenu(PrintBitBtn);
-    for (int text : {7138, 7139, 7140})
-        print->addAction(Translate(text))->setEnabled(false);
+    print->setObjectName(QStringLiteral("PrintMenu"));
+    // "Album drucken", "Bilder drucken", "E-Mail erstellen": the print
+    // studio opened straight at that choice.
+    const std::pair<int, int> entries[] = {{7138, 1}, {7139, 0}, {7140, 3}};
+    for (const auto &[text, choice] : entries) {
+        const int c = choice;
+        print->addAction(Translate(text), this, [this, c] { m_form.openPrintStudio(c); });
+    }
     PrintBitBtn->setMenu(print);
     PrintBitBtn->setEnabled(false);
     v->addWidget(PrintBitBtn);

@@ -335,7 +335,7 @@ void SlideshowLifecycle::New()
         emit slideshowReplaced();
     }
 
-    // The print studio menu stays off until the print studio is built.
+    m_form.enablePrintStudio(true);
     const QString pictures = pictureFolderArgument();
     if (!pictures.isEmpty() && fillSourceGrid) {
         fillSourceGrid(pictures);
@@ -383,7 +383,7 @@ void SlideshowLifecycle::openFolder(const QString &chosen)
     showInGrids();
     emit slideshowReplaced();
 
-    // The print studio menu stays off until the print studio is built.
+    m_form.enablePrintStudio(true);
     if (m_form.EffectsPanel->isVisible())
         m_form.showBalloon(2);
 }

@@ -3,6 +3,8 @@
 #include "fLanguage.h"
 #include "fMain.h"
 #include "app/AppContext.h"
+#include "editor/WorkingCopy.h"
+#include "editor/fBildModul.h"
 #include "app/QtTranslations.h"
 #include "util/QtUserDialogs.h"
 
@@ -56,5 +58,12 @@ int RunMelvora(QApplication &app, AppContext &ctx, const StartupInput &input)
 
     splash.hide();
     main.show();
+    // A picture file as the parameter (the editor registered for picture
+    // types): the picture editor opens on it.
+    const QString picture = input.arguments.value(0);
+    if (QFileInfo(picture).isFile() && WorkingCopy::TypeOfName(picture)) {
+        main.openEditorWindow();
+        main.editorWindow().openPicture(QFileInfo(picture).absoluteFilePath());
+    }
     return app.exec();
 }

@@ -8,8 +8,11 @@
 #include "SlideshowLifecycle.h"
 #include "app/AppContext.h"
 #include "app/AppTexts.h"
+#include "app/Edition.h"
 #include "app/InstallTemplates.h"
 #include "editor/fBildModul.h"
+#include "print/PrintStudio.h"
+#include "project/PictureListRules.h"
 #include "production/PcSlideshow.h"
 #include "production/DVDForm.h"
 #include "production/DVDWizardForm.h"
@@ -183,9 +186,45 @@ void TMainForm::connectBackupAndImport()
 
 TBildModulForm &TMainForm::editorWindow()
 {
-    if (!m_editor)
+    if (!m_editor) {
         m_editor = new TBildModulForm(m_ctx, this);
+        m_printStudio = new PrintStudio(m_ctx, *m_editor, this);
+    }
     return *m_editor;
+}
+
+PrintStudio &TMainForm::printStudio()
+{
+    editorWindow();
+    return *m_printStudio;
+}
+
+bool TMainForm::openPrintStudio(int choice)
+{
+    closeBalloon();
+    if (!m_lifecycle->isOpen() || !m_ctx.mayDisturbProduction())
+        return false;
+    // The studio prints the slideshow's files as they are saved.
+    controlsToSettings();
+    m_lifecycle->saveNow();
+    QStringList pictures;
+    for (const PictureEntry &p : m_lifecycle->show().pictures)
+        pictures << PictureList::FileOfRow(p);
+    if (pictures.isEmpty()) {
+        m_ctx.dialogs->message(Tr5(Language::index(m_ctx.languageWord), "Die Diashow enthält noch keine Bilder.",
+                                   "The slideshow has no pictures yet.", "La presentación aún no tiene imágenes.",
+                                   "La presentazione non contiene ancora immagini.",
+                                   "Le diaporama ne contient pas encore d'images."),
+                               m_ctx.branding.productName);
+        return false;
+    }
+    return printStudio().OpenWithPictures(editorSettings(QString()), pictures, PrintStudio::Choice(choice));
+}
+
+void TMainForm::enablePrintStudio(bool on)
+{
+    Druckstudio1->setEnabled(on);
+    m_picturePage->PrintBitBtn->setEnabled(on);
 }
 
 EditorSettings TMainForm::editorSettings(const QString &picturePath) const
@@ -244,6 +283,7 @@ void TMainForm::buildMenus()
     Bildbearbeitungstarten1 = bar->addAction(Translate(7006));
     connect(Bildbearbeitungstarten1, &QAction::triggered, this, &TMainForm::openEditorWindow);
     Druckstudio1 = later(bar->addAction(Translate(7007)));
+    connect(Druckstudio1, &QAction::triggered, this, [this] { openPrintStudio(); });
 
     Language1 = bar->addMenu(QStringLiteral("Language"));
     auto *langs = new QActionGroup(this);

@@ -16,6 +16,7 @@ class TExportForm;
 class TFbackup;
 class TFImport;
 class PictureTabsheet;
+class PrintStudio;
 class QAction;
 class QButtonGroup;
 class QCheckBox;
@@ -75,6 +76,13 @@ public:
     EditorSettings editorSettings(const QString &picturePath) const;
     // "Bildbearbeitung starten": the free-standing picture editor.
     void openEditorWindow();
+    // "Druckstudio" and step 1's print entries: the slideshow is saved, its
+    // pictures go into the editor's list and the print studio opens there,
+    // at its mode selection (-1) or straight at one choice (PrintStudio).
+    bool openPrintStudio(int choice = -1);
+    PrintStudio &printStudio();
+    // Druckstudio1 and step 1's print button follow whether a slideshow is open.
+    void enablePrintStudio(bool on);
 
     // Shows the step pages instead of the welcome panel and enables the
     // slideshow menus; done once a slideshow is open.
@@ -238,6 +246,7 @@ private:
     PictureTabsheet *m_picturePage = nullptr;
     UpdateCommands *m_update = nullptr;
     TBildModulForm *m_editor = nullptr;          // a child window of this one
+    PrintStudio *m_printStudio = nullptr;        // made with the editor
     TExportForm *m_exportForm = nullptr;
     TFbackup *m_backupForm = nullptr;
     TFImport *m_importForm = nullptr;

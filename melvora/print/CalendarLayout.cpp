@@ -1,10 +1,12 @@
 #include "CalendarLayout.h"
 
 #include "CalendarMonth.h"
+#include "PagePainter.h"
 #include "util/IniFile.h"
 
 #include <QFileInfo>
 #include <QImageReader>
+#include <QPainter>
 
 #include <algorithm>
 
@@ -346,6 +348,37 @@ PrintDocument Layout(const Geometry &g, const Settings &s, int year, int languag
         doc.pages.push_back(std::move(page));
     }
     return doc;
+}
+
+bool ShowTip(int languageNumber, bool singlePicture, const QDate &today, bool switchedOff, bool shownAlready)
+{
+    const int m = today.month();
+    return languageNumber == 1 && !singlePicture && (m == 11 || m == 12 || m == 1) && !switchedOff && !shownAlready;
+}
+
+QImage PreviewPicture(const Geometry &g, const QString &photo, int year, int longSide)
+{
+    Settings s;
+    s.layout = 1;
+    s.year = year;
+    const PrintDocument doc = Layout(g, s, year, 1, {{photo, 1}});
+    if (doc.pages.empty())
+        return {};
+    const PrintPage &page = doc.pages.front();
+    const double dpmm = longSide / std::max(page.sizeMm.width(), page.sizeMm.height());
+    QImage img(int(std::lround(page.sizeMm.width() * dpmm)), int(std::lround(page.sizeMm.height() * dpmm)),
+               QImage::Format_RGB32);
+    // Fonts follow the picture's resolution, as they do on paper.
+    img.setDotsPerMeterX(int(std::lround(dpmm * 1000)));
+    img.setDotsPerMeterY(int(std::lround(dpmm * 1000)));
+    img.fill(Qt::white);
+    QPainter painter(&img);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    PagePainter().paintPage(page, painter, dpmm);
+    painter.setPen(QColor(160, 160, 160));
+    painter.drawRect(img.rect().adjusted(0, 0, -1, -1));
+    return img;
 }
 
 } // namespace CalendarLayout

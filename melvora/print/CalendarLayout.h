@@ -3,6 +3,8 @@
 #include "PrintPage.h"
 
 #include <QColor>
+#include <QDate>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -82,5 +84,14 @@ struct Month {
 // The pages of a calendar: one per month given, in order. The month grids
 // come from the month logic of `year` in `language`.
 PrintDocument Layout(const Geometry &g, const Settings &s, int year, int language, const std::vector<Month> &months);
+
+// The preview picture of a layout: the January page of `year` drawn with
+// `photo`, the longer side `longSide` pixels.
+QImage PreviewPicture(const Geometry &g, const QString &photo, int year, int longSide);
+
+// The calendar tip of the German editor: shown once a program run when the
+// editor is activated in November, December or January, not while one
+// picture is being edited, unless the user switched it off.
+bool ShowTip(int languageNumber, bool singlePicture, const QDate &today, bool switchedOff, bool shownAlready);
 
 } // namespace CalendarLayout

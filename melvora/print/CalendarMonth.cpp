@@ -113,4 +113,16 @@ bool WriteMonthFiles(const QString &folder, int year, int language)
     return ok;
 }
 
+QList<int> AssignMonths(QList<bool> &ticked)
+{
+    QList<int> months;
+    int next = 1;
+    for (bool &t : ticked) {
+        if (t && next > 12)
+            t = false;
+        months << (t ? next++ : 0);
+    }
+    return months;
+}
+
 } // namespace CalendarMonth

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 #include <array>
@@ -36,5 +37,10 @@ QStringList MonthFileLines(int year, int month, int language);
 QString MonthFileName(int month);   // "KAL_01.txt" ...
 // Writes the twelve month files into folder (CR LF, code page 1252).
 bool WriteMonthFiles(const QString &folder, int year, int language);
+
+// The month of each row of the calendar's picture list: the ticked rows in
+// list order get months 1 ... 12 (0 for an unticked row); a thirteenth and
+// every later tick is taken back (ticked is changed in place).
+QList<int> AssignMonths(QList<bool> &ticked);
 
 } // namespace CalendarMonth

@@ -205,7 +205,11 @@ bool PagePainter::render(const PrintDocument &doc, QPagedPaintDevice &device, QS
     const int total = int(doc.pages.size());
     for (int i = 0; i < total; ++i) {
         if (i > 0) {
-            device.setPageLayout(layoutOf(doc.pages[i]));
+            // A printer takes no new layout while it prints; the pages of
+            // one document share their size, so only a change is set.
+            const QPageLayout next = layoutOf(doc.pages[i]);
+            if (!device.pageLayout().isEquivalentTo(next))
+                device.setPageLayout(next);
             device.newPage();
         }
         const double dpmm = painter.device()->logicalDpiX() / 25.4;

@@ -1,5 +1,6 @@
 #include "BurnWizard.h"
 
+#include "WizardButtons.h"
 #include "app/AppContext.h"
 #include "util/QVT_Programs.h"
 
@@ -23,19 +24,7 @@ BurnWizard::BurnWizard(AppContext &ctx, QWidget *parent)
     v->addWidget(QuestionLabel);
     v->addWidget(ChkBurn);
     v->addStretch(1);
-    auto *buttons = new QHBoxLayout;
-    HilfeBtn = new QPushButton(ctx.Translate(6001));
-    AbbrechenBtn = new QPushButton(ctx.Translate(6002));
-    WeiterBtn = new QPushButton(ctx.Translate(6003));
-    HilfeBtn->setObjectName(QStringLiteral("HilfeBtn"));
-    AbbrechenBtn->setObjectName(QStringLiteral("AbbrechenBtn"));
-    WeiterBtn->setObjectName(QStringLiteral("WeiterBtn"));
-    WeiterBtn->setDefault(true);
-    buttons->addWidget(HilfeBtn);
-    buttons->addStretch(1);
-    buttons->addWidget(AbbrechenBtn);
-    buttons->addWidget(WeiterBtn);
-    v->addLayout(buttons);
+    AddWizardButtons(v, ctx, HilfeBtn, AbbrechenBtn, WeiterBtn);
 
     // Burning at once is never carried over from an earlier run.
     ChkBurn->setChecked(false);
@@ -48,7 +37,7 @@ BurnWizard::BurnWizard(AppContext &ctx, QWidget *parent)
 
 void BurnWizard::openHelp()
 {
-    OpenInBrowser(m_ctx.folders.programFolder + m_ctx.branding.helpFolder + m_ctx.branding.helpFile);
+    OpenWizardHelp(m_ctx);
 }
 
 void BurnWizard::keyPressEvent(QKeyEvent *event)

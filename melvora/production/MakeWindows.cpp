@@ -8,6 +8,7 @@
 #include "FVideoPreview.h"
 #include "MakeWizzard.h"
 #include "PcSlideshow.h"
+#include "ScreensaverExportJob.h"
 #include "UVideoSelect.h"
 #include "app/AppContext.h"
 #include "gallery/GallerySettings.h"
@@ -23,6 +24,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -56,20 +58,21 @@ MakeWindows::MakeWindows(AppContext &ctx, QWidget *mainWindow)
     m_production->powerAction = [this] { return powerAction ? powerAction() : -1; };
     m_production->placeOver = [this] { return productionArea ? productionArea() : QRect(); };
     m_production->startBurner = [this](const QString &file) {
-        // The burner program sits beside this one; it writes its work files
-        // next to the video.
-        QStringList arguments{file, m_ctx.languageWord};
-        if (m_ctx.settings.burnMode == 1)
-            arguments << QStringLiteral("USETAO");
-        return RunAndWait(QFileInfo(file).absolutePath(),
-                          QCoreApplication::applicationDirPath() + QStringLiteral("/QVTBurnV"), arguments,
-                          *m_ctx.dialogs);
+        // The same one parameter text as for a CD-ROM package; the burner
+        // writes its work files next to the video.
+        const int mode = burnMode ? burnMode() : m_ctx.settings.burnMode;
+        return RunAndWait(m_ctx.folders.programFolder, burnerProgram,
+                          BurnerParameterText(file, m_ctx.languageWord, mode), *m_ctx.dialogs);
     };
     m_preview->closeProduction = [this] { m_production->closeProduction(); };
     m_completion->onOk = [this] {
         m_production->hide();
         if (goToPage)
             goToPage(0);
+    };
+    showScreensaverSettings = [] {
+        if (const QString program = ScreensaverExportJob::SettingsProgram(); !program.isEmpty())
+            QProcess::startDetached(program, {});
     };
     m_ctx.productionRunning = [this] { return m_production->isVisible() && m_production->isRunning(); };
     // The main window has asked its own stop question already.
@@ -112,6 +115,8 @@ bool MakeWindows::showMakeWizard()
     }
     if (ok && m_wizard->CDROMRadioButton->isChecked() && !m_production->isVisible())
         return makeCdRom();
+    if (ok && m_wizard->ScreenSaverRadioButton->isChecked() && !m_production->isVisible())
+        return ScreensaverExport();
     return ok;
 }
 
@@ -134,18 +139,26 @@ MakeWindows::CdRomOutcome MakeWindows::BuildCdRomPackage(bool burn)
     return r;
 }
 
+// What every packaging target does first: the completion dialog without
+// the upload buttons and the player icon, the settings and the open
+// slideshow saved.
+void MakeWindows::beginTarget()
+{
+    m_completion->setUploadButtonsVisible(false);
+    m_completion->IconImage->hide();
+    m_completion->IconLabel->hide();
+    m_ctx.SaveProgramSettings();
+    if (m_ctx.saveOpenSlideshow)
+        m_ctx.saveOpenSlideshow();
+}
+
 // The make wizard's CD-ROM target: the burn question, the package, the
 // power action, then the completion dialog on the package folder, unless
 // the package went to the burner.
 bool MakeWindows::makeCdRom()
 {
     AnweisungForm &d = *m_completion;
-    d.setUploadButtonsVisible(false);
-    d.IconImage->hide();
-    d.IconLabel->hide();
-    m_ctx.SaveProgramSettings();
-    if (m_ctx.saveOpenSlideshow)
-        m_ctx.saveOpenSlideshow();
+    beginTarget();
     if (m_burnWizard->exec() != QDialog::Accepted) {
         if (goToPage)
             goToPage(0);
@@ -178,6 +191,46 @@ bool MakeWindows::makeCdRom()
     d.BtnShowFolder->show();
     d.exec();
     d.cdRomFolderMode = false;
+    return true;
+}
+
+bool MakeWindows::ScreensaverExport()
+{
+    // The windows stay usable while the password prompt waits; step 4 chosen
+    // again meanwhile must not start a second export over the first.
+    if (m_screensaverRunning)
+        return true;
+    AnweisungForm &d = *m_completion;
+    beginTarget();
+    if (!exportForm)
+        return true;
+    // Only one entry can be highlighted; ticks stay free.
+    exportForm->setMultiSelect(false);
+    const QStringList chosen = exportForm->chooseSlideshows(TExportForm::kScreensaverInstruction);
+    exportForm->setMultiSelect(true);
+    // Cancelled: back to step 4, which asks again what to make.
+    if (chosen.isEmpty())
+        return showMakeWizard();
+
+    m_screensaverRunning = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ScreensaverExportJob job(m_ctx);
+    if (prepareScreensaverJob)
+        prepareScreensaverJob(job);
+    const ScreensaverExportJob::Result r = job.run(chosen);
+    // The dialog below waits for the user; it gets the normal cursor.
+    QApplication::restoreOverrideCursor();
+    m_screensaverRunning = false;
+
+    d.cdRomFolderMode = false;
+    d.setTexts(r.mainText, r.subText);
+    d.NeroBitBtn->hide();
+    d.BtnShowFolder->hide();
+    d.btncopyLink->hide();
+    d.Edit1->hide();
+    d.exec();
+    if (showScreensaverSettings)
+        showScreensaverSettings();
     return true;
 }
 

@@ -16,6 +16,7 @@ class FVideoPreview;
 class MakeWizzard;
 class THTMLForm;
 class QWidget;
+class ScreensaverExportJob;
 class TExportForm;
 class UVideoSelect;
 
@@ -63,6 +64,18 @@ public:
     };
     CdRomOutcome BuildCdRomPackage(bool burn);
 
+    // The screensaver target: the chooser (one highlighted entry, any
+    // number ticked), the export, the completion dialog, then the desktop's
+    // screensaver settings. A cancelled chooser brings the make wizard
+    // back. Answers what showMakeWizard() answers.
+    bool ScreensaverExport();
+    // Adjusts each screensaver export before it runs (program folders,
+    // the elevation program); nothing by default.
+    std::function<void(ScreensaverExportJob &)> prepareScreensaverJob;
+    // Opens the screensaver settings without waiting; by default the
+    // installed settings program, or nothing.
+    std::function<void()> showScreensaverSettings;
+
     MakeWizzard &wizard() { return *m_wizard; }
     UVideoSelect &videoSelect() { return *m_select; }
     DVDWizardForm &formatWindow() { return *m_format; }
@@ -74,6 +87,7 @@ public:
 
 private:
     void showCompletion();
+    void beginTarget();
     bool makeCdRom();
     void makeWebGallery();
     QList<int> pictureSeconds();
@@ -88,4 +102,5 @@ private:
     AnweisungForm *m_completion;
     BurnWizard *m_burnWizard;
     THTMLForm *m_gallery;
+    bool m_screensaverRunning = false;
 };

@@ -1,6 +1,7 @@
 #include "MakeWizzard.h"
 
 #include "VideoSelection.h"
+#include "WizardButtons.h"
 #include "app/AppContext.h"
 #include "util/UserDialogs.h"
 #include "util/QVT_Programs.h"
@@ -40,10 +41,6 @@ MakeWizzard::MakeWizzard(AppContext &ctx, QWidget *parent)
     radio(RbPortable, "RbPortable", {});
     radio(rbOpenFolder, "rbOpenFolder", {});
 
-    // The screensaver target is built elsewhere; until it is, its option
-    // cannot be chosen.
-    ScreenSaverRadioButton->setEnabled(false);
-
     // Picture beside every option; a click selects the option.
     auto *grid = new QGridLayout;
     const QList<QRadioButton *> order = {PCRadioButton, CDROMRadioButton, DVDRadioButton, HTMLRadioButton,
@@ -65,26 +62,11 @@ MakeWizzard::MakeWizzard(AppContext &ctx, QWidget *parent)
     v->addLayout(grid);
     v->addStretch(1);
 
-    auto *buttons = new QHBoxLayout;
-    HilfeBtn = new QPushButton(ctx.Translate(6001));
-    AbbrechenBtn = new QPushButton(ctx.Translate(6002));
-    WeiterBtn = new QPushButton(ctx.Translate(6003));
-    HilfeBtn->setObjectName(QStringLiteral("HilfeBtn"));
-    AbbrechenBtn->setObjectName(QStringLiteral("AbbrechenBtn"));
-    WeiterBtn->setObjectName(QStringLiteral("WeiterBtn"));
-    WeiterBtn->setDefault(true);
-    buttons->addWidget(HilfeBtn);
-    buttons->addStretch(1);
-    buttons->addWidget(AbbrechenBtn);
-    buttons->addWidget(WeiterBtn);
-    v->addLayout(buttons);
+    AddWizardButtons(v, ctx, HilfeBtn, AbbrechenBtn, WeiterBtn);
 
     connect(WeiterBtn, &QPushButton::clicked, this, &MakeWizzard::next);
     connect(AbbrechenBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(HilfeBtn, &QPushButton::clicked, this, [this] {
-        OpenOrSay(m_ctx.folders.programFolder + m_ctx.branding.helpFolder + m_ctx.branding.helpFile, true, *m_ctx.dialogs,
-                  m_ctx.languageWord);
-    });
+    connect(HilfeBtn, &QPushButton::clicked, this, [this] { OpenWizardHelp(m_ctx); });
     prepare();
 }
 
@@ -135,8 +117,7 @@ void MakeWizzard::next()
 void MakeWizzard::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F1) {
-        OpenOrSay(m_ctx.folders.programFolder + m_ctx.branding.helpFolder + m_ctx.branding.helpFile, true, *m_ctx.dialogs,
-                  m_ctx.languageWord);
+        OpenWizardHelp(m_ctx);
         return;
     }
     QDialog::keyPressEvent(event);

@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/PlayerInterface.h"
+#include "XScreensaverRegistration.h"
 #include "util/IniFile.h"
 #include "util/TextFile.h"
 #include "util/UserDialogs.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 
 #include <unistd.h>
 
@@ -71,6 +73,7 @@ bool copyOver(const QString &source, const QString &target, bool program)
 ScreensaverExportJob::ScreensaverExportJob(AppContext &ctx)
     : programFolders(ctx.settings.screensaverFolders)
     , saverliftProgram(FindSaverlift())
+    , xscreensaverConfig(XScreensaverRegistration::UserConfigFile())
     , folderWritable(userMayWrite)
     , m_ctx(ctx)
 {
@@ -93,6 +96,14 @@ QString ScreensaverExportJob::FindSaverlift()
         if (info.isFile() && info.isExecutable())
             return info.canonicalFilePath();
     }
+    return {};
+}
+
+QString ScreensaverExportJob::SettingsProgram()
+{
+    for (const char *name : {"xscreensaver-settings", "xscreensaver-demo"})
+        if (const QString found = QStandardPaths::findExecutable(QLatin1String(name)); !found.isEmpty())
+            return found;
     return {};
 }
 
@@ -210,5 +221,12 @@ ScreensaverExportJob::Result ScreensaverExportJob::run(const QStringList &slides
     IniFile settings(f.screensaverFolder + QStringLiteral("Settings.ini"));
     settings.WriteString(QStringLiteral("SETTINGS"), QStringLiteral("Fullscreen"), QStringLiteral("TRUE"));
     settings.UpdateFile();
+
+    // The screensaver lists the program by name once it is in place.
+    const QString saverName = ScreensaverFileName(m_ctx.languageWord, m_ctx.melvoraEdition);
+    if (!programFolders.isEmpty())
+        r.program = withSlash(programFolders.first()) + saverName;
+    if (!r.program.isEmpty() && QFileInfo(r.program).isFile())
+        r.registered = XScreensaverRegistration::Register(xscreensaverConfig, saverName, r.program).ok;
     return r;
 }

@@ -27,6 +27,8 @@ public:
         QStringList skipped;           // direct path: targets that could not be written
         QString mainText;              // completion dialog: text 4601
         QString subText;               // text 4610
+        QString program;               // the screensaver program in the first program folder
+        bool registered = false;       // listed in the screensaver's settings file (now or before)
     };
 
     // Runs the export for these slideshow folders (names in the slideshow
@@ -47,9 +49,15 @@ public:
     // administrator rights.
     QString saverliftProgram;
     QString pkexecProgram = QStringLiteral("pkexec");
+    // The desktop screensaver's settings file the program is listed in.
+    QString xscreensaverConfig;
     // Whether the user may write into a folder; the choice between the two
     // paths.
     std::function<bool(const QString &folder)> folderWritable;
+
+    // The desktop's screensaver settings program ("xscreensaver-settings",
+    // or "xscreensaver-demo" of older versions); empty when none is installed.
+    static QString SettingsProgram();
 
     // Where Saverlift is found next to the running program (build tree or
     // installed), empty when it is not.

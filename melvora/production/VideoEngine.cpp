@@ -525,6 +525,11 @@ private:
     FifoPtr m_fifo{nullptr, &av_audio_fifo_free};
     int64_t m_audioSamples = 0;   // samples sent to the encoder
     bool m_audioEnded = false;
+    bool m_musicOver = false;     // every title is read
+    // A disc's track goes on with silence to the end of the video: the disc
+    // multiplexer writes a pack only while every stream has data, so after
+    // the music it would hold the rest of the video in memory until the end.
+    bool m_padAudio = false;
 
     qint64 m_lastProgress = 0;
     qint64 m_limitUs = 0;
@@ -802,10 +807,13 @@ bool EncodeJob::encodeAudioUntil(int64_t samples, bool final)
             break;
         int64_t want = std::min<int64_t>(frameSize, remaining);
         bool last = final && want < frameSize;
-        if (!readAudio(want)) {
-            // Every title is used up: what is left is the end of the track.
-            want = av_audio_fifo_size(m_fifo.get());
-            last = true;
+        if (m_musicOver || !readAudio(want)) {
+            m_musicOver = true;
+            if (!m_padAudio) {
+                // Every title is used up: what is left is the end of the track.
+                want = av_audio_fifo_size(m_fifo.get());
+                last = true;
+            }
         }
         if (want <= 0) {
             m_audioEnded = true;
@@ -875,6 +883,8 @@ void EncodeJob::run()
         m_audioFiles = m_audioFiles.mid(0, 1);  // one audio track beside the frames
     openOutput();
     m_limitUs = m_out.lengthUs;
+    m_padAudio = m_venc && m_aenc && m_limitUs > 0
+        && (m_out.target == u"vcd" || m_out.target == u"svcd" || m_out.target == u"dvd");
 
     const int64_t audioLimit =
         m_aenc && m_limitUs > 0 ? av_rescale(m_limitUs, m_aenc->sample_rate, 1000000) : INT64_MAX;

@@ -1,6 +1,7 @@
 #include "VideoProduction.h"
 
 #include "AviWriter.h"
+#include "EncoderWork.h"
 #include "FrameFeed.h"
 #include "FrameList.h"
 #include "KeyFrame.h"
@@ -192,6 +193,25 @@ bool VideoProduction::start(const VideoJob &job)
     emit progress(0, QStringLiteral("0%"));
     emit status(text(2401));
 
+    // One production at a time in an encoder folder; the other one may be
+    // in another process (a second program window, melvora-make).
+    QDir().mkpath(m_job.encoderFolder);
+    m_workLock = std::make_unique<EncoderWork::Lock>(m_job.encoderFolder);
+    if (!m_workLock->tryLock()) {
+        m_workLock.reset();
+        m_log.reset();   // the log file is the other production's
+        const QString busy = QStringLiteral("***Another production is using the folder ") + m_job.encoderFolder;
+        // Reported once the caller listens, like every other failure.
+        QMetaObject::invokeMethod(
+            this,
+            [this, busy] {
+                if (m_running && !m_workLock)   // not stopped or started again meanwhile
+                    failToStart(busy);
+            },
+            Qt::QueuedConnection);
+        return true;
+    }
+
     m_log = std::make_unique<ProductionLog>(m_job.logFile);
     m_log->clear();
     log(QStringLiteral("BEGIN"));
@@ -207,8 +227,8 @@ bool VideoProduction::start(const VideoJob &job)
     else
         log(QStringLiteral("MODE: ") + code);
 
-    QDir().mkpath(m_job.encoderFolder);
-    deleteWorkFiles();
+    // What a production that was killed left goes first.
+    EncoderWork::removeFiles(m_job.encoderFolder);
     log(QStringLiteral("Alle alten *.mp3 *.wav *.mpeg *.avi *.bmp Dateien im Ordner \\encoder\\ wurden gelöscht"));
 
     emit messagesCleared();
@@ -826,11 +846,9 @@ void VideoProduction::abort()
 
 void VideoProduction::deleteWorkFiles()
 {
-    if (m_job.encoderFolder.isEmpty())
+    // Without the lock the files belong to another production.
+    if (!m_workLock)
         return;
-    QDir dir(m_job.encoderFolder);
-    const QStringList patterns = {"*.mp3", "*.jpg", "*.flv", "*.mpa", "*.mp4", "*.nno",
-                                  "*.wav", "*.mpg", "*.avi", "*.bmp"};
-    for (const QString &name : dir.entryList(patterns, QDir::Files))
-        dir.remove(name);
+    EncoderWork::removeFiles(m_job.encoderFolder);
+    m_workLock.reset();
 }

@@ -16,6 +16,9 @@
 #include <memory>
 
 class ProductionLog;
+namespace EncoderWork {
+class Lock;
+}
 
 // Turns a slideshow into one video file: key frames and transition frames as
 // work pictures in the encoder folder, the frame list laid out on the time
@@ -94,7 +97,7 @@ private:
     void onEngineProgress(const EngineProgress &p);
     void failToStart(const QString &messageLine);
     void finish(const EngineTerminate &t);
-    void deleteWorkFiles();
+    void deleteWorkFiles();   // and gives the encoder folder free
 
     void log(const QString &line);
     void post(const QString &line);            // message list, from any thread
@@ -108,6 +111,9 @@ private:
     VideoJob m_job;
     QHash<int, QString> m_texts;
     std::unique_ptr<ProductionLog> m_log;
+    // Held while the production runs: no other process's start-up or
+    // production removes its work files meanwhile.
+    std::unique_ptr<EncoderWork::Lock> m_workLock;
     std::unique_ptr<VideoEngine> m_engine;
     QThreadPool m_prepareThread;
     QFutureWatcher<PrepareResult> m_prepare;

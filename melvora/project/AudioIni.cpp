@@ -1,5 +1,6 @@
 #include "AudioIni.h"
 
+#include "ProjectFiles.h"
 #include "util/TextFile.h"
 
 namespace AudioIni {
@@ -15,7 +16,7 @@ QStringList read(const QString &path, bool *ok)
 
 bool write(const QString &path, const QStringList &fileNames)
 {
-    return TextFile::writeLines(path, fileNames);
+    return ProjectFiles::writeFile(path, TextFile::encodeLines(fileNames));
 }
 
 } // namespace AudioIni

@@ -7,6 +7,7 @@
 #include "audio/AudioCheck.h"
 #include "audio/AudioTitleInfo.h"
 #include "audio/WmaFile.h"
+#include "util/SafeFiles.h"
 #include "util/IniFile.h"
 #include "util/QVT_Programs.h"
 #include "util/QVT_Text.h"
@@ -239,8 +240,7 @@ bool AddAudioFiles(Slideshow &show, const QStringList &files, const AudioListCon
             copyName = CopyName::freeName(show.folder, copyName);
         const QString target = ProjectFiles::pathInFolder(show.folder, copyName);
         QDir().mkpath(show.folder);
-        if (target.isEmpty() || (QFileInfo::exists(target) && !QFile::remove(target))
-            || !QFile::copy(file, target)) {
+        if (target.isEmpty() || !SafeFiles::copyInFolder(show.folder, file, target)) {
             say(ctx, QStringLiteral("File Error"));
             break;
         }

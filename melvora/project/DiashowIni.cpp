@@ -1,5 +1,7 @@
 #include "DiashowIni.h"
 
+#include "ProjectFiles.h"
+#include "util/Cp1252.h"
 #include "util/IniFile.h"
 
 namespace DiashowIni {
@@ -15,12 +17,20 @@ Content read(const QString &path)
             ini.ReadString(kSection, QStringLiteral("Time")).trimmed()};
 }
 
-bool write(const QString &path, const QString &title, const QString &time)
+QByteArray content(const QString &path, const QString &title, const QString &time)
 {
     IniFile ini(path);
+    if (ini.readFailed())
+        return {};
     ini.WriteString(kSection, QStringLiteral("Titel"), title);
     ini.WriteString(kSection, QStringLiteral("Time"), time);
-    return ini.UpdateFile();
+    return Cp1252::encode(ini.text());
+}
+
+bool write(const QString &path, const QString &title, const QString &time)
+{
+    const QByteArray bytes = content(path, title, time);
+    return !bytes.isEmpty() && ProjectFiles::writeFile(path, bytes);
 }
 
 } // namespace DiashowIni

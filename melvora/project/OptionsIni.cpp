@@ -1,7 +1,9 @@
 #include "OptionsIni.h"
 
 #include "PictureListRules.h"
+#include "ProjectFiles.h"
 #include "Slideshow.h"
+#include "util/Cp1252.h"
 #include "util/IniFile.h"
 
 namespace OptionsIni {
@@ -50,9 +52,11 @@ QString cellOfSeconds(const QString &seconds)
     return seconds + kSecSuffix;
 }
 
-bool write(const QString &path, const Slideshow &show, const QString &randomName)
+QByteArray content(const QString &path, const Slideshow &show, const QString &randomName)
 {
     IniFile ini(path);
+    if (ini.readFailed())
+        return {};
     int i = 0;
     for (const PictureEntry &p : show.pictures) {
         const QString n = QString::number(i++);
@@ -64,7 +68,13 @@ bool write(const QString &path, const Slideshow &show, const QString &randomName
     ini.WriteString(kSlideshow, QStringLiteral("FontText"), show.fontName);
     ini.WriteBool(kSlideshow, QStringLiteral("Bold"), show.bold);
     ini.WriteString(kSlideshow, QStringLiteral("FontSize"), show.fontSize);
-    return ini.UpdateFile();
+    return Cp1252::encode(ini.text());
+}
+
+bool write(const QString &path, const Slideshow &show, const QString &randomName)
+{
+    const QByteArray bytes = content(path, show, randomName);
+    return !bytes.isEmpty() && ProjectFiles::writeFile(path, bytes);
 }
 
 int resolveFontIndex(int index, const QStringList &families)

@@ -30,6 +30,9 @@ QString cellOfSeconds(const QString &seconds);
 // Writes the keys of every row, branding and font, keeping the rest of the
 // file (old keys of rows beyond the current count do no harm: reading is
 // driven by Pictures.ini).
+// content() is empty when the file exists but cannot be read: it is then
+// never replaced.
+QByteArray content(const QString &path, const Slideshow &show, const QString &randomName);
 bool write(const QString &path, const Slideshow &show, const QString &randomName);
 
 // The font a stored index selects among the installed families: the index

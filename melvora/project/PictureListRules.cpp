@@ -1,10 +1,12 @@
 #include "PictureListRules.h"
 
 #include "PictureInfo.h"
+#include "ProjectFiles.h"
 #include "ProjectStore.h"
 #include "Thumbnail.h"
 #include "util/JpegIO.h"
 #include "util/QVT_Text.h"
+#include "util/SafeFiles.h"
 #include "util/TextFile.h"
 
 #include <QDate>
@@ -284,11 +286,10 @@ bool TurnPicture(Slideshow &show, int row, Turn turn, const QString &undoPath, Q
         return fail(QStringLiteral("no current picture"));
     PictureEntry &e = show.pictures[size_t(row)];
     const QString path = FileOfRow(e);
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly))
-        return fail(in.errorString());
-    const QByteArray bytes = in.readAll();
-    in.close();
+    SafeFiles::ReadStatus status = SafeFiles::ReadStatus::Ok;
+    const QByteArray bytes = SafeFiles::readRegular(path, SafeFiles::kPictureFileLimit, &status);
+    if (status != SafeFiles::ReadStatus::Ok)
+        return fail(QStringLiteral("the picture could not be read: ") + path);
     QImage img = JpegIO::decode(bytes);
     if (img.isNull()) {
         QImageReader reader(path);
@@ -311,7 +312,7 @@ bool TurnPicture(Slideshow &show, int row, Turn turn, const QString &undoPath, Q
     const QByteArray jpeg = JpegIO::encode(out, kTurnQuality);
     if (jpeg.isEmpty())
         return fail(QStringLiteral("the picture could not be encoded"));
-    if (!TextFile::writeAtomic(path, jpeg))
+    if (!ProjectFiles::writeFile(path, jpeg))
         return fail(QStringLiteral("the picture could not be written: ") + path);
 
     refreshFromFile(e, path, out);

@@ -1,5 +1,6 @@
 #include "PicturesIni.h"
 
+#include "ProjectFiles.h"
 #include "util/TextFile.h"
 
 namespace PicturesIni {
@@ -28,13 +29,18 @@ std::vector<Line> read(const QString &path, bool *ok)
     return lines;
 }
 
-bool write(const QString &path, const std::vector<Line> &lines)
+QByteArray content(const std::vector<Line> &lines)
 {
     QStringList out;
     out.reserve(static_cast<qsizetype>(lines.size()));
     for (const Line &l : lines)
         out << format(l.fileName, l.text);
-    return TextFile::writeLines(path, out);
+    return TextFile::encodeLines(out);
+}
+
+bool write(const QString &path, const std::vector<Line> &lines)
+{
+    return ProjectFiles::writeFile(path, content(lines));
 }
 
 } // namespace PicturesIni

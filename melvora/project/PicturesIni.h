@@ -21,6 +21,7 @@ Line parse(const QString &line);
 QString format(const QString &fileName, const QString &text);
 
 std::vector<Line> read(const QString &path, bool *ok = nullptr);
+QByteArray content(const std::vector<Line> &lines);
 bool write(const QString &path, const std::vector<Line> &lines);
 
 } // namespace PicturesIni

@@ -1,5 +1,9 @@
 #include "ProjectFiles.h"
 
+#include "util/SafeFiles.h"
+
+#include <QFileInfo>
+
 namespace ProjectFiles {
 
 QString join(const QString &folder, const QString &name)
@@ -24,6 +28,11 @@ bool isPlainFileName(const QString &name)
 QString pathInFolder(const QString &folder, const QString &name)
 {
     return isPlainFileName(name) ? join(folder, name) : QString();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    return SafeFiles::writeInFolder(QFileInfo(path).absolutePath(), path, bytes);
 }
 
 } // namespace ProjectFiles

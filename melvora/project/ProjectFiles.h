@@ -24,4 +24,9 @@ bool isPlainFileName(const QString &name);
 // Path of name inside folder, or empty when name is not a plain file name.
 QString pathInFolder(const QString &folder, const QString &name);
 
+// Writes a file of a project folder: never through a link, never into
+// anything but a regular file or a new name, never outside the folder the
+// path names (see SafeFiles). The folder is the file's own.
+bool writeFile(const QString &path, const QByteArray &bytes);
+
 } // namespace ProjectFiles

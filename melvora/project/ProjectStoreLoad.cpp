@@ -4,6 +4,7 @@
 #include "OptionsIni.h"
 #include "PictureInfo.h"
 #include "PicturesIni.h"
+#include "ProjectCommit.h"
 #include "ProjectFiles.h"
 #include "ProjectStore.h"
 #include "SettingsIni.h"
@@ -19,6 +20,10 @@ bool ProjectStore::LoadSlideshow(const QString &folderIn, const std::function<vo
     QString folder = QDir::cleanPath(folderIn);
     m_show.modified = false;
     m_show.discard = false;
+    // A save that was stopped half-way is finished, or dropped when it had
+    // not yet happened, before anything is read.
+    if (QFileInfo(folder).isDir())
+        ProjectCommit::recover(folder);
     const QString diashowIni = ProjectFiles::join(folder, QLatin1String(ProjectFiles::kDiashowIni));
     if (!QFileInfo(diashowIni).isFile()) {
         m_show.time = QStringLiteral("4");

@@ -8,6 +8,7 @@
 #include "ProjectStore.h"
 #include "Thumbnail.h"
 #include "util/JpegIO.h"
+#include "util/SafeFiles.h"
 #include "util/TextFile.h"
 #include "util/UserDialogs.h"
 
@@ -18,18 +19,11 @@
 namespace {
 
 // Copies through a temporary name, so a failed copy leaves no half file
-// under the real name.
-bool copyFile(const QString &from, const QString &to)
+// under the real name, and never through a link of the project folder.
+bool copyFile(const QString &folder, const QString &from, const QString &to)
 {
-    const QString part = to + QStringLiteral(".part");
-    QFile::remove(part);
-    if (!QFile::copy(from, part))
+    if (!SafeFiles::copyInFolder(folder, from, to))
         return false;
-    QFile::remove(to);
-    if (!QFile::rename(part, to)) {
-        QFile::remove(part);
-        return false;
-    }
     // A plain file whatever the source's permissions were.
     QFile::setPermissions(to, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
                                   | QFileDevice::ReadOther);
@@ -65,7 +59,7 @@ int ProjectStore::AddPicture(const QString &source, int position)
             from.clear();
     }
 
-    if (from.isEmpty() || !copyFile(from, target) || !QFileInfo(target).isFile()) {
+    if (from.isEmpty() || !copyFile(m_show.folder, from, target) || !QFileInfo(target).isFile()) {
         if (m_context.dialogs)
             m_context.dialogs->message(m_context.text(10000));
         return -1;

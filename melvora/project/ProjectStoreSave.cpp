@@ -4,12 +4,16 @@
 #include "DiashowIni.h"
 #include "OptionsIni.h"
 #include "PicturesIni.h"
+#include "ProjectCommit.h"
 #include "ProjectList.h"
 #include "ProjectFiles.h"
 #include "ProjectStore.h"
 #include "SettingsIni.h"
 #include "Thumbnail.h"
+#include "util/Cp1252.h"
 #include "util/IniFile.h"
+#include "util/SafeFiles.h"
+#include "util/TextFile.h"
 #include "util/UserDialogs.h"
 
 #include <QDir>
@@ -39,9 +43,29 @@ bool bringInto(const QString &folder, QString &path)
     if (path.isEmpty() || sameFolder(path, folder))
         return true;
     const QString target = ProjectFiles::join(folder, QFileInfo(path).fileName());
-    if (!QFileInfo::exists(target) && !QFile::copy(path, target))
+    if (!QFileInfo::exists(target) && !SafeFiles::copyInFolder(folder, path, target))
         return false;
     path = target;
+    return true;
+}
+
+// Pictures.ini and Options.ini into a save. Pictures.ini goes in even when
+// Options.ini cannot be read: that one is then left as it is (false).
+bool addPictureList(ProjectCommit &commit, const Slideshow &show, const QString &randomTransition,
+                    const std::function<void(const QString &)> &logFailure)
+{
+    std::vector<PicturesIni::Line> lines;
+    lines.reserve(show.pictures.size());
+    for (const PictureEntry &p : show.pictures)
+        lines.push_back({QFileInfo(p.GPath).fileName(), oneLine(p.GText)});
+    commit.add(QLatin1String(ProjectFiles::kPicturesIni), PicturesIni::content(lines));
+    const QString optionsIni = ProjectFiles::join(show.folder, QLatin1String(ProjectFiles::kOptionsIni));
+    const QByteArray options = OptionsIni::content(optionsIni, show, randomTransition);
+    if (options.isEmpty()) {
+        logFailure(QStringLiteral("Cannot write ") + optionsIni);
+        return false;
+    }
+    commit.add(QLatin1String(ProjectFiles::kOptionsIni), options);
     return true;
 }
 
@@ -49,19 +73,13 @@ bool bringInto(const QString &folder, QString &path)
 
 bool ProjectStore::SavePictureList()
 {
-    std::vector<PicturesIni::Line> lines;
-    lines.reserve(m_show.pictures.size());
-    for (const PictureEntry &p : m_show.pictures)
-        lines.push_back({QFileInfo(p.GPath).fileName(), oneLine(p.GText)});
-    bool ok = true;
-    if (!PicturesIni::write(projectFile(ProjectFiles::kPicturesIni), lines)) {
-        logFailure(QStringLiteral("Cannot write ") + projectFile(ProjectFiles::kPicturesIni));
-        ok = false;
-    }
-    // Written even when Pictures.ini failed: the two files do not depend on
-    // each other being complete.
-    if (!OptionsIni::write(projectFile(ProjectFiles::kOptionsIni), m_show, m_context.randomTransition())) {
-        logFailure(QStringLiteral("Cannot write ") + projectFile(ProjectFiles::kOptionsIni));
+    ProjectCommit commit(m_show.folder);
+    bool ok = addPictureList(commit, m_show, m_context.randomTransition(), [this](const QString &what) {
+        logFailure(what);
+    });
+    QString error;
+    if (!commit.commit(m_context.saveStep, &error)) {
+        logFailure(error);
         ok = false;
     }
     return ok;
@@ -94,7 +112,7 @@ ProjectStore::SaveResult ProjectStore::SaveSlideshow(bool startPlayer)
             logFailure(QStringLiteral("Cannot copy ") + from);
             ok = false;
         } else if (from != p.GPath) {
-            Thumbnail::ensure(p.GPath);
+            Thumbnail::ensure(p.GPath, m_context.errorLog);
         }
     }
     bool audioMoved = false;
@@ -106,26 +124,41 @@ ProjectStore::SaveResult ProjectStore::SaveSlideshow(bool startPlayer)
         }
         audioMoved = audioMoved || from != a.path;
     }
+
+    // The project files change together or not at all.
+    ProjectCommit commit(m_show.folder);
     if (audioMoved) {
         QStringList names;
         for (const AudioEntry &a : m_show.audio)
             names << QFileInfo(a.path).fileName();
-        ok = AudioIni::write(projectFile(ProjectFiles::kAudioIni), names) && ok;
+        commit.add(QLatin1String(ProjectFiles::kAudioIni), TextFile::encodeLines(names));
     }
-
-    ok = SavePictureList() && ok;
+    ok = addPictureList(commit, m_show, m_context.randomTransition(), [this](const QString &what) {
+        logFailure(what);
+    }) && ok;
 
     const QString diashowIni = projectFile(ProjectFiles::kDiashowIni);
-    if (!DiashowIni::write(diashowIni, m_show.title, m_show.time)) {
+    const QByteArray diashow = DiashowIni::content(diashowIni, m_show.title, m_show.time);
+    if (diashow.isEmpty()) {
         logFailure(QStringLiteral("Cannot write ") + diashowIni);
         ok = false;
+    } else {
+        commit.add(QLatin1String(ProjectFiles::kDiashowIni), diashow);
     }
     IniFile settings(projectFile(ProjectFiles::kSettingsIni));
-    SettingsIni::write(settings, m_show.settings, true);
-    if (!settings.UpdateFile()) {
+    if (settings.readFailed()) {
         logFailure(QStringLiteral("Cannot write ") + settings.fileName());
         ok = false;
+    } else {
+        SettingsIni::write(settings, m_show.settings, true);
+        commit.add(QLatin1String(ProjectFiles::kSettingsIni), Cp1252::encode(settings.text()));
     }
+    QString error;
+    if (!commit.commit(m_context.saveStep, &error)) {
+        logFailure(error);
+        ok = false;
+    }
+
     // The player started without a slideshow reads its settings from the root.
     IniFile rootSettings(ProjectFiles::join(m_context.slideshowRoot, QLatin1String(ProjectFiles::kSettingsIni)));
     SettingsIni::write(rootSettings, m_show.settings, false);

@@ -30,6 +30,9 @@ struct StoreContext {
     // Fills the audio list of a loaded slideshow with checks and tags; the
     // store's plain reading of Audio.ini when unset.
     std::function<void(Slideshow &)> loadAudioList;
+    // Test hook of the save: called after each step of writing the project
+    // files; false stops the save there, as a killed program would.
+    std::function<bool(const QString &step)> saveStep;
 
     QString text(int number) const { return translate ? translate(number) : QString(); }
     // The second entry of the transition list ("Zufall" or "Random"): the

@@ -86,7 +86,7 @@ bool write(const QString &picturePath, const QImage &picture)
     const QByteArray jpeg = JpegIO::encode(thumb, kQuality);
     if (jpeg.isEmpty())
         return false;
-    return TextFile::writeAtomic(thumbPath, jpeg);
+    return ProjectFiles::writeFile(thumbPath, jpeg);
 }
 
 QImage load(const QString &picturePath, ErrorLog *log)

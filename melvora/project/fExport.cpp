@@ -28,7 +28,7 @@ TExportForm::TExportForm(AppContext &ctx, QWidget *parent)
     v->addWidget(Label1);
     CheckListBox1 = new QListWidget;
     CheckListBox1->setObjectName(QStringLiteral("CheckListBox1"));
-    CheckListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+    CheckListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     v->addWidget(CheckListBox1, 1);
     BitBtn1 = new QPushButton(ctx.Translate(2601));
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
@@ -44,6 +44,11 @@ TExportForm::TExportForm(AppContext &ctx, QWidget *parent)
 void TExportForm::setInstruction(int textNumber)
 {
     Label1->setText(m_ctx.Translate(textNumber));
+}
+
+void TExportForm::setMultiSelect(bool on)
+{
+    CheckListBox1->setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
 }
 
 QStringList TExportForm::chooseSlideshows(int instructionText)

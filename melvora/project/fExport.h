@@ -33,6 +33,10 @@ public:
     // without a choice.
     QStringList chooseSlideshows(int instructionText);
 
+    // Whether several entries can be highlighted at once (on unless a
+    // caller switches it off); ticking is free either way.
+    void setMultiSelect(bool on);
+
     // Reads the slideshow root again; entries that were ticked stay ticked.
     void refill();
     QStringList listedEntries() const;

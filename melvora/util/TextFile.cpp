@@ -57,14 +57,19 @@ bool writeAtomic(const QString &path, const QByteArray &bytes)
     return f.commit();
 }
 
-bool writeLines(const QString &path, const QStringList &lines)
+QByteArray encodeLines(const QStringList &lines)
 {
     QByteArray bytes;
     for (const QString &line : lines) {
         bytes += Cp1252::encode(line);
         bytes += "\r\n";
     }
-    return writeAtomic(path, bytes);
+    return bytes;
+}
+
+bool writeLines(const QString &path, const QStringList &lines)
+{
+    return writeAtomic(path, encodeLines(lines));
 }
 
 } // namespace TextFile

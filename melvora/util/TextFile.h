@@ -21,6 +21,9 @@ QStringList splitLines(const QString &text);
 // ok = false.
 QStringList readLines(const QString &path, bool *ok = nullptr);
 
+// Lines in code page 1252, each followed by CR LF: a line list's bytes.
+QByteArray encodeLines(const QStringList &lines);
+
 // Writes lines in code page 1252, each followed by CR LF, through a
 // temporary file beside the target that is renamed over it.
 bool writeLines(const QString &path, const QStringList &lines);

@@ -30,7 +30,12 @@ FreshAccount::FreshAccount()
 
 SystemLocations FreshAccount::where() const
 {
-    return SystemLocations::fromSystem();
+    // The per-user scratch folder too: tests that run side by side as the
+    // same user must not share (and clean up) each other's scratch files.
+    SystemLocations w = SystemLocations::fromSystem();
+    w.temp = home.file("tmp");
+    QDir().mkpath(w.temp);
+    return w;
 }
 
 void FreshAccount::start(AppContext &ctx, const QString &programName, const QString &locale)

@@ -153,9 +153,10 @@ TEST(Lifecycle, NewAddPicturesAndWalkTheStepsSavingEachTime)
     EXPECT_EQ(f.windowTitle(), "Lumetra : Urlaub");
     EXPECT_EQ(f.TitleEdit->text(), "Urlaub");
     EXPECT_EQ(f.NxFontComboBox1->currentText(), "Arial");
-    // Printing is not built yet: nothing offers it.
-    EXPECT_FALSE(f.Druckstudio1->isEnabled());
-    EXPECT_FALSE(f.findChild<QPushButton *>("PrintBitBtn")->isEnabled());
+    // With a slideshow open step 1 offers printing; the "Druckstudio" menu
+    // belongs to the Melvora edition.
+    EXPECT_FALSE(f.Druckstudio1->isVisible());
+    EXPECT_TRUE(f.findChild<QPushButton *>("PrintBitBtn")->isEnabled());
     EXPECT_EQ(w.page(), 0);
     EXPECT_EQ(w.life().show().folder, w.root() + "Diashow_0002");
 

@@ -121,6 +121,7 @@ struct Case {
     int exitCode;
     QStringList errHas;   // texts stderr must hold
     QStringList outHas;   // texts stdout must hold
+    const char *mustNotExist = nullptr;   // below dir: a file no command may create
 };
 
 QStringList showArgs(const QString &folder)
@@ -173,6 +174,14 @@ const Case kCases[] = {
          return showArgs(f);
      },
      0, {}, {"\ta.jpg\t"}},
+    {"dangling thumbnail link pointing out of the folder",
+     [](const QString &dir) {
+         const QString f = makeShow(dir, {"a.jpg|"});
+         QDir().mkpath(dir + "/elsewhere");
+         makeLink(dir + "/elsewhere/made.jpg", f + "/_THUMB_a.jpg");
+         return showArgs(f);
+     },
+     0, {}, {"\ta.jpg\t"}, "elsewhere/made.jpg"},
     {"44 bytes of zeros as WAV",
      [](const QString &dir) {
          testsupport::writeFile(dir + "/zero.wav", QByteArray(44, '\0'));
@@ -249,6 +258,9 @@ TEST_P(DamagedInput, EndsWithAClearAnswer)
     for (const QString &text : c.outHas)
         EXPECT_TRUE(o.out.contains(text)) << c.name << ": stdout lacks " << text.toStdString() << "\n"
                                           << o.out.toStdString();
+    if (c.mustNotExist) {
+        EXPECT_FALSE(QFileInfo::exists(dir + "/" + c.mustNotExist)) << c.name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedInput, testing::ValuesIn(kCases),
@@ -270,6 +282,50 @@ TEST(DamagedInputSave, UnreadableFilesAreNotOverwritten)
         EXPECT_EQ(testsupport::readFile(folder + "/" + name), junk) << name;
         EXPECT_TRUE(f.logText().contains(name)) << name;
     }
+}
+
+// Opening and saving a folder changes no file outside it: a project file
+// that is a link (dangling or not) is refused, never written through, and
+// the save says it failed.
+TEST(DamagedInputSave, LinksAreNeverWrittenThrough)
+{
+    for (const char *name : {"Settings.ini", "Pictures.ini", "Options.ini", "Diashow.ini"}) {
+        for (bool dangling : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (dangling ? " dangling" : ""));
+            StoreFixture f;
+            const QString folder = f.makeProject("Diashow_0001", "Titel", {"a.jpg"}, {"a.jpg|"});
+            const QString victim = f.temp.file("victim.ini");
+            if (!dangling) {
+                ASSERT_TRUE(testsupport::writeFile(victim, "[DIASHOW]\r\nTitel=Fremd\r\n"));
+            }
+            const QByteArray before = testsupport::readFile(victim);
+            QFile::remove(folder + "/" + name);
+            ASSERT_TRUE(makeLink(victim, folder + "/" + name));
+            if (!f.store->LoadSlideshow(folder))
+                f.show.folder = folder;  // Diashow.ini dangling: the folder is still the one saved into
+            if (f.show.pictures.empty()) {
+                ASSERT_GE(f.store->AddPicture(f.source("c.jpg")), 0);
+            }
+            f.show.title = "Neu";
+            EXPECT_EQ(f.store->SaveSlideshow(false), ProjectStore::SaveResult::WriteFailed);
+            EXPECT_EQ(QFileInfo::exists(victim), !dangling);
+            EXPECT_EQ(testsupport::readFile(victim), before);
+            EXPECT_TRUE(QFileInfo(folder + "/" + name).isSymLink());
+        }
+    }
+}
+
+// A picture added under a name that is a dangling link is not copied
+// through it.
+TEST(DamagedInputSave, AddingAPictureNeverFollowsALink)
+{
+    StoreFixture f;
+    const QString folder = f.makeProject("Diashow_0001", "Titel", {}, {});
+    ASSERT_TRUE(f.store->LoadSlideshow(folder));
+    const QString outside = f.temp.file("outside.jpg");
+    ASSERT_TRUE(makeLink(outside, folder + "/b.jpg"));
+    EXPECT_EQ(f.store->AddPicture(f.source("b.jpg")), -1);
+    EXPECT_FALSE(QFileInfo::exists(outside));
 }
 
 } // namespace

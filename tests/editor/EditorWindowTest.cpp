@@ -148,8 +148,7 @@ TEST(EditorWindow, FreeEditorReadsAFolderInTheBackgroundAndKeepsLaterToolsOff)
     EXPECT_EQ(e.pictureDescription(), "TIF     200x100     RGB/24 Bit");
 
     // Tools of later versions are there and off until hooked in.
-    for (const char *name : {"TextBtn", "RahmenBtn", "MaskenBtn", "BildInBildBtn", "StapelBtn", "MorphingBtn",
-                             "ZeichnenBtn", "GroesseBtn", "FreiRechtsBtn"}) {
+    for (const char *name : {"TextBtn", "RahmenBtn", "MaskenBtn", "BildInBildBtn"}) {
         ASSERT_NE(e.toolButton(name), nullptr) << name;
         EXPECT_FALSE(e.toolButton(name)->isEnabled()) << name;
         EXPECT_FALSE(e.toolAction(name)->isEnabled()) << name;
@@ -222,6 +221,9 @@ TEST(EditorWindow, EffectDialogsPreviewOnAReducedCopyAndApplyInFull)
     TBildModulZelEffects &d = e.effectDialog();
     d.prepare(TBildModulZelEffects::Mode::Brightness);
     EXPECT_FALSE(d.OkBtn->isEnabled());
+    // The edition's header picture tops the dialog.
+    ASSERT_NE(d.HeaderImage, nullptr);
+    EXPECT_FALSE(d.HeaderImage->pixmap().isNull());
     EXPECT_LE(d.previewPicture().width(), 360);
     d.ColorBar->setValue(260);
     d.ColorBar->setValue(250);
@@ -260,6 +262,154 @@ TEST(EditorWindow, EffectDialogsPreviewOnAReducedCopyAndApplyInFull)
     ASSERT_TRUE(c.applyToPicture());
     EXPECT_NE(e.document().picture(), before);
     EXPECT_EQ(e.document().undoCount(), 2);
+
+    // The batch entries apply what was last chosen, without a dialog, as
+    // one undoable edit each.
+    d.prepare(TBildModulZelEffects::Mode::Brightness);
+    d.BrightnessBar->setValue(40);
+    d.ColorBar->setValue(300);
+    d.ContrastBar->setValue(-30);
+    ASSERT_TRUE(d.applyToPicture());
+    struct Batch {
+        const char *what;
+        std::function<bool()> run;
+        std::function<void(QImage &)> expected;
+    } batches[] = {
+        {"brightness", [&] { return d.applyLastBrightness(); },
+         [](QImage &img) { TzelPaintFX::BrightnessColorContrast(img, 40, 300, -30); }},
+        {"boost", [&] { return d.applyAutomaticBoost(); },   // no sharpening
+         [](QImage &img) { TzelPaintFX::BrightnessColorContrast(img, 0, 350, 0); }},
+        {"percentages", [&] { return c.applyLastPercentages(); },   // sepia's, without the grey
+         [](QImage &img) { TzelPaintFX::ColorBalance(img, 100, 83, 34); }},
+    };
+    for (const Batch &b : batches) {
+        const int undo = e.document().undoCount();
+        QImage expect = TzelPaintFX::toWorkFormat(e.currentPicture());
+        b.expected(expect);
+        EXPECT_FALSE(d.isVisible() || c.isVisible()) << b.what;
+        ASSERT_TRUE(b.run()) << b.what;
+        EXPECT_EQ(e.document().picture(), expect.convertToFormat(QImage::Format_RGB32)) << b.what;
+        EXPECT_EQ(e.document().undoCount(), undo + 1) << b.what;
+    }
+    w.dialogs.answer(false);
+    e.close();
+}
+
+TEST(EditorWindow, HistoryDropDownsOpenRecentPicturesAndFolders)
+{
+    Editor w("de_DE", "Melvora");
+    w.form->openEditorWindow();
+    TBildModulForm &e = w.editor();
+    const QString gone = w.picture("weg.jpg", 120, 80);
+    const QString here = w.picture("da.jpg", 100, 60);
+    ASSERT_TRUE(e.openPicture(gone));
+    ASSERT_TRUE(e.openPicture(here));
+    ASSERT_TRUE(QFile::remove(gone));
+    const QString deep = w.pictures.file("Urlaub 2026 an der Nordsee/Tag 3 am Strand/Abends");
+    ASSERT_TRUE(QDir().mkpath(deep));
+    projecttest::makeJpeg(deep + "/strand.jpg", 90, 60);
+    ASSERT_TRUE(e.openFolder(deep));
+    e.waitForFolder();
+    ASSERT_GT(QDir(deep).absolutePath().size(), 55);
+
+    // "Bild öffnen" on the command bar drops down the plain command and the
+    // recent pictures, newest first; a picture that is gone is silver.
+    e.BildOeffnenBtn->trigger();
+    ASSERT_EQ(e.historyMode(), 1);
+    ASSERT_TRUE(e.HistoryPanel->isVisible());
+    ASSERT_EQ(e.HistoryPanel->count(), 3);
+    EXPECT_EQ(e.HistoryPanel->item(0)->text(), "Bild öffnen");
+    EXPECT_EQ(e.HistoryPanel->item(1)->foreground().color(), QColor(Qt::black));
+    EXPECT_EQ(e.HistoryPanel->item(2)->foreground().color(), QColor(192, 192, 192));
+    EXPECT_EQ(e.HistoryPanel->geometry().topLeft(), QPoint(11, 64));
+    EXPECT_EQ(e.HistoryPanel->geometry().height(), 3 * 16 + 2 * e.HistoryPanel->frameWidth());
+
+    // The gone picture opens nothing; the other one opens.
+    e.chooseHistory(2);
+    EXPECT_FALSE(e.HistoryPanel->isVisible());
+    EXPECT_EQ(e.document().displayName(0), "strand.jpg");
+    e.BildOeffnenBtn->trigger();
+    e.chooseHistory(1);
+    EXPECT_EQ(e.document().count(), 1);
+    EXPECT_EQ(e.document().displayName(0), "da.jpg");
+
+    // The folder history shows a long path shortened; its first line runs
+    // the folder dialog.
+    e.BilderserieOeffnenBtn->trigger();
+    ASSERT_EQ(e.historyMode(), 2);
+    EXPECT_EQ(e.HistoryPanel->geometry().topLeft(), QPoint(155, 64));
+    const QStringList parts = QDir(deep).absolutePath().split('/', Qt::SkipEmptyParts);
+    EXPECT_EQ(e.HistoryPanel->item(1)->text(), "/" + parts[0] + "/" + parts[1] + "/...../Abends");
+    w.dialogs.answer(QString());
+    e.chooseHistory(0);
+    ASSERT_FALSE(w.dialogs.shown().empty());
+    EXPECT_EQ(w.dialogs.shown().back().kind, "folder");
+
+    // Moving the pointer over the picture list closes the panel.
+    e.BilderserieOeffnenBtn->trigger();
+    ASSERT_TRUE(e.HistoryPanel->isVisible());
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(e.FileListBox, &enter);
+    EXPECT_FALSE(e.HistoryPanel->isVisible());
+    EXPECT_EQ(e.historyMode(), 0);
+    e.close();
+}
+
+TEST(EditorWindow, AFolderOfFiveThousandPicturesFillsTheListInTheBackground)
+{
+    Editor w("de_DE", "Melvora");
+    w.form->openEditorWindow();
+    TBildModulForm &e = w.editor();
+    QImage small(16, 12, QImage::Format_RGB32);
+    small.fill(qRgb(40, 90, 160));
+    const QByteArray jpeg = JpegIO::encode(small, 90);
+    const int total = 5000;
+    for (int i = 0; i < total; ++i) {
+        QFile f(w.pictures.file(QString("bild%1.jpg").arg(i, 4, 10, QChar('0'))));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(jpeg) == jpeg.size());
+    }
+
+    ASSERT_TRUE(e.openFolder(w.pictures.path()));
+    EXPECT_TRUE(e.folderReading());
+    EXPECT_TRUE(e.AbortReadBtn->isVisibleTo(&e));
+    // While the list fills, the window keeps answering: timers fire, the
+    // first picture is shown and can be worked on, the zoom follows.
+    int ticks = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+    tick.start(5);
+    while (e.document().selected() < 0 && e.folderReading())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    ASSERT_TRUE(e.folderReading()) << "the fill ended before the first picture could be used";
+    EXPECT_EQ(e.document().selected(), 0);
+    e.ZoomBar->setValue(300);
+    EXPECT_EQ(e.ImageView->zoom(), 300);
+    EXPECT_TRUE(e.turn(PictureOps::Turn::Right));
+    EXPECT_EQ(e.document().picture().size(), QSize(12, 16));
+    const int ticksBefore = ticks;
+    const int countBefore = e.document().count();
+    while (ticks == ticksBefore && e.folderReading())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_GT(ticks, ticksBefore);
+    e.waitForFolder();
+    tick.stop();
+    EXPECT_LT(countBefore, total);
+    EXPECT_EQ(e.document().count(), total);
+    EXPECT_EQ(e.FileListBox->count(), total);
+    EXPECT_EQ(e.document().displayName(total - 1), "bild4999.jpg");
+    EXPECT_FALSE(e.AbortReadBtn->isVisibleTo(&e));
+
+    // "Bilder einlesen abbrechen" stops a second reading part-way; the
+    // folder is then not recorded again.
+    WorkingCopy::AddToHistory(w.ctx.folders.workFolder + "history2.ini", "/anderer/ordner");
+    ASSERT_TRUE(e.openFolder(w.pictures.path()));
+    while (e.document().count() < 10 && e.folderReading())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    e.AbortReadBtn->click();
+    EXPECT_FALSE(e.folderReading());
+    QApplication::processEvents();
+    EXPECT_LT(e.document().count(), total);
+    EXPECT_EQ(WorkingCopy::ReadHistory(w.ctx.folders.workFolder + "history2.ini").value(0), "/anderer/ordner");
     w.dialogs.answer(false);
     e.close();
 }

@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QImage>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <functional>
 #include <random>
 
@@ -275,6 +278,116 @@ TEST(EffectEngine, BlurOverBothCoresEqualsOnePassFromTheTop)
         for (int i = 0; i < 3; ++i)
             splitBlurByDefinition(slow, 3);
         EXPECT_EQ(fast, slow) << size.width() << "x" << size.height();
+    }
+}
+
+// Twist and fish-eye as their definition reads: the arc tangent, one pass
+// from the top, in place, bilinear sampling with the wrap-around.
+void sampleByDefinition(const QImage &img, double sx, double sy, uchar *out)
+{
+    const int w = img.width(), h = img.height();
+    int tx = int(std::trunc(sx)), ty = int(std::trunc(sy));
+    const double fx = std::fabs(sx - tx), fy = std::fabs(sy - ty);
+    double wx0 = 1 - fx, wx1 = fx, wy0 = 1 - fy, wy1 = fy;
+    if (sx < 0)
+        std::swap(wx0, wx1);
+    if (sy < 0)
+        std::swap(wy0, wy1);
+    tx = tx < 0 ? w - ((-tx) % w) - 1 : (tx > w - 1 ? tx % w : tx);
+    ty = ty < 0 ? h - ((-ty) % h) - 1 : (ty > h - 1 ? ty % h : ty);
+    const int tx1 = tx + 1 >= w ? w - tx - 1 : tx + 1, ty1 = ty + 1 >= h ? h - ty - 1 : ty + 1;
+    for (int c = 0; c < 3; ++c)
+        out[c] = uchar(std::clamp(int(std::nearbyint(wx0 * wy0 * img.constScanLine(ty)[3 * tx + c]
+                                                     + wx1 * wy0 * img.constScanLine(ty)[3 * tx1 + c]
+                                                     + wx0 * wy1 * img.constScanLine(ty1)[3 * tx + c]
+                                                     + wx1 * wy1 * img.constScanLine(ty1)[3 * tx1 + c])),
+                                  0, 255));
+}
+
+void warpByDefinition(QImage &img, bool twist, int v)
+{
+    const int w = img.width(), h = img.height();
+    const double cx = w / 2.0, cy = h / 2.0, R = v / 100.0 * w;
+    double k = 0, s = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const double dx = x - cx, dy = y - cy, r = std::sqrt(dx * dx + dy * dy);
+            double sx = cx, sy = cy;
+            if (r != 0 && twist) {
+                double theta = dx == 0 ? (dy < 0 ? -M_PI / 2 : M_PI / 2) : std::atan(dy / dx);
+                if (dx < 0)
+                    theta += M_PI;
+                const double phi = theta - r / v + M_PI / 2;
+                sx = r * std::cos(phi) + cx;
+                sy = r * std::sin(phi) + cy;
+            } else if (r != 0) {
+                if (r != R && R != 0) {
+                    k = 1 / (1 - r / R) - 1;
+                    if (k != 0)
+                        s = k * R / 2;
+                }
+                sx = dx * s / r + cx;
+                sy = dy * s / r + cy;
+            }
+            uchar px[3];
+            sampleByDefinition(img, sx, sy, px);
+            std::memcpy(img.scanLine(y) + 3 * x, px, 3);
+        }
+}
+
+TEST(EffectEngine, TwistAndFishEyeOverBothCoresEqualOnePassFromTheTop)
+{
+    // Large enough to be split over both cores; pixels already written feed
+    // later ones, so an ordering mistake shows everywhere after it.
+    struct Case {
+        bool twist;
+        int v;
+        QSize size;
+    } cases[] = {{true, 10, QSize(320, 240)}, {true, 125, QSize(301, 257)}, {true, 500, QSize(300, 240)},
+                 {false, 1, QSize(320, 240)}, {false, 40, QSize(301, 257)}, {false, 100, QSize(300, 240)}};
+    for (const Case &c : cases) {
+        QImage fast = randomPicture(c.size.width(), c.size.height(), 7);
+        QImage slow = fast.copy();
+        c.twist ? FX::Twist(fast, c.v) : FX::FishEye(fast, c.v);
+        warpByDefinition(slow, c.twist, c.v);
+        // The turn is worked without the arc tangent, so a channel may
+        // round the other way where a sum lies within a hair of one half.
+        int differing = 0, worst = 0;
+        for (int y = 0; y < slow.height(); ++y)
+            for (int i = 0; i < 3 * slow.width(); ++i) {
+                const int d = std::abs(fast.constScanLine(y)[i] - slow.constScanLine(y)[i]);
+                differing += d != 0;
+                worst = std::max(worst, d);
+            }
+        EXPECT_LE(differing, 3 * slow.width() * slow.height() / 1000) << (c.twist ? "twist " : "fish-eye ") << c.v;
+        EXPECT_LE(worst, 1) << (c.twist ? "twist " : "fish-eye ") << c.v;
+    }
+}
+
+TEST(EffectEngine, SharpeningOverBothCoresEqualsTheMaskOfTheWholePicture)
+{
+    // Unsharp masking against the 3 x 3 mean (across rounded, then down
+    // rounded, edges repeated), worked on an untouched copy.
+    for (QSize size : {QSize(400, 300), QSize(301, 7), QSize(1, 1), QSize(2, 3)}) {
+        const QImage original = randomPicture(size.width(), size.height(), 5);
+        for (int strength : {1, 500, 1000}) {
+            QImage fast = original.copy();
+            FX::Sharpen(fast, strength);
+            const int w = size.width(), h = size.height(), amount = strength * 512 / 1000;
+            auto at = [&](int x, int y, int c) {
+                return int(original.constScanLine(std::clamp(y, 0, h - 1))[3 * std::clamp(x, 0, w - 1) + c]);
+            };
+            auto across = [&](int x, int y, int c) { return (at(x - 1, y, c) + at(x, y, c) + at(x + 1, y, c) + 1) / 3; };
+            int wrong = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    for (int c = 0; c < 3; ++c) {
+                        const int soft = (across(x, y - 1, c) + across(x, y, c) + across(x, y + 1, c) + 1) / 3;
+                        const int v = at(x, y, c);
+                        wrong += fast.constScanLine(y)[3 * x + c] != std::clamp(v + (v - soft) * amount / 256, 0, 255);
+                    }
+            EXPECT_EQ(wrong, 0) << size.width() << "x" << size.height() << " strength " << strength;
+        }
     }
 }
 

@@ -192,6 +192,50 @@ TEST(PlayerCommandTest, ParsesTheParameter)
     }
 }
 
+// Started by the desktop's screensaver: under the screensaver's name the
+// slideshows come from the screensaver folder; the window to draw into is
+// the one given with -window-id, else XSCREENSAVER_WINDOW, else with -root
+// the screen's own.
+TEST(PlayerCommandTest, ScreensaverStartsFindTheirFolderAndWindow)
+{
+    struct Case {
+        QStringList args;
+        const char *program;
+        const char *env;
+        PlayerCommand::Mode mode;
+        unsigned long window;
+        bool rootWindow;
+        QString root;
+    };
+    const QString here = QDir("/tmp").absolutePath();
+    const QString docs = "/home/u/Dokumente";
+    using M = PlayerCommand::Mode;
+    const Case cases[] = {
+        {{"-root"}, "Lumetra Bildschirmschoner", "0x1a00007", M::Screensaver, 0x1a00007, false,
+         docs + "/Diashow_Screensaver"},
+        {{"-root"}, "Melvoran Screensaver", "", M::Screensaver, 0, true, docs + "/Slideshow_Screensaver"},
+        {{}, "Lumetrix Screensaver", "", M::Screensaver, 0, false, docs + "/Slideshow_Screensaver"},
+        {{}, "Melvora Bildschirmschoner.exe", "", M::Screensaver, 0, false, docs + "/Diashow_Screensaver"},
+        {{"-window-id", "4711"}, "Diashow-Player", "0x10", M::Screensaver, 4711, false, here},
+        {{"/s"}, "Diashow-Player", "junk", M::Screensaver, 0, false, here},
+        {{"2"}, "Diashow-Player", "0x10", M::One, 0, false, here},
+        {{"--root", "/var"}, "Lumetra Bildschirmschoner", "", M::Screensaver, 0, false, "/var"},
+        // The screensaver passes "-root" on as "--root".
+        {{"--root"}, "Lumetra Bildschirmschoner", "0x20", M::Screensaver, 0x20, false, docs + "/Diashow_Screensaver"},
+        {{"--root"}, "Melvoran Screensaver", "", M::Screensaver, 0, true, docs + "/Slideshow_Screensaver"},
+        {{"--root", "--window-id", "0x30"}, "Diashow-Player", "", M::Screensaver, 0x30, false, here},
+        {{}, "Lumetra Bildschirmschoner 2", "", M::Menu, 0, false, here},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.program + (" " + c.args.join(' ')).toStdString());
+        const PlayerCommand cmd = ParsePlayerCommand(c.args, "/tmp", {c.program, docs, c.env});
+        EXPECT_EQ(cmd.mode, c.mode);
+        EXPECT_EQ(cmd.window, c.window);
+        EXPECT_EQ(cmd.rootWindow, c.rootWindow);
+        EXPECT_EQ(cmd.slideshowRoot, c.root);
+    }
+}
+
 TEST(PlayerCommandTest, IndexCountsTheSelectionListFromOne)
 {
     testsupport::TempFolder t;

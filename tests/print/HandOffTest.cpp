@@ -14,6 +14,8 @@
 #include <QRandomGenerator>
 #include <QThread>
 
+#include "StandIns.h"
+
 #include <TestSupport.h>
 #include <gtest/gtest.h>
 
@@ -28,31 +30,6 @@ QString photo(const QString &path, int w, int h, bool noisy = false)
             img.setPixel(x, y, noisy ? random.generate() : qRgb(x * 255 / w, y * 255 / h, (x ^ y) & 255));
     img.save(path, "JPG", 95);
     return path;
-}
-
-bool writeScript(const QString &path, const QString &body)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write(("#!/bin/sh\n" + body + "\n").toUtf8());
-    f.close();
-    return f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
-
-QByteArray waitForFile(const QString &path)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 10000) {
-        QFile f(path);
-        if (f.exists() && f.size() > 0) {
-            QThread::msleep(100);
-            return testsupport::readFile(path);
-        }
-        QThread::msleep(50);
-    }
-    return {};
 }
 
 } // namespace
@@ -89,9 +66,9 @@ TEST(PhotoOrder, CopiesTicksWritesTheListAndReportsAMissingProgram)
 
     // An installed ordering program gets the list and the caption.
     const QString record = t.file("args.txt");
-    ASSERT_TRUE(writeScript(t.file("Velundo"), "printf '%s\\n' \"$@\" > '" + record + "'"));
+    ASSERT_TRUE(standins::writeScript(t.file("Velundo"), "printf '%s\\n' \"$@\" > '" + record + "'"));
     EXPECT_TRUE(PhotoOrder::Start(t.file("Velundo"), list, "Melvora Bildbearbeitung", dialogs));
-    EXPECT_EQ(waitForFile(record), (list + "\nMelvora Bildbearbeitung\n").toUtf8());
+    EXPECT_EQ(standins::waitForFile(record), (list + "\nMelvora Bildbearbeitung\n").toUtf8());
 }
 
 TEST(MailPictures, AttachmentsAreReducedAndTheBodyCarriesTheSize)
@@ -146,10 +123,10 @@ TEST(MailPictures, HandsTheMailToXdgEmailOrSaysItIsMissing)
     EXPECT_TRUE(dialogs.texts().first().contains("xdg-email"));
 
     const QString record = t.file("args.txt");
-    ASSERT_TRUE(writeScript(bin + "/xdg-email", "printf '%s\\n' \"$@\" > '" + record + "'"));
+    ASSERT_TRUE(standins::writeScript(bin + "/xdg-email", "printf '%s\\n' \"$@\" > '" + record + "'"));
     EXPECT_TRUE(MailPictures::Send("anna@example.org", mail, dialogs));
     qputenv("PATH", oldPath);
-    const QStringList args = QString::fromUtf8(waitForFile(record)).split('\n', Qt::SkipEmptyParts);
+    const QStringList args = QString::fromUtf8(standins::waitForFile(record)).split('\n', Qt::SkipEmptyParts);
     const int attach = int(args.indexOf("--attach"));
     ASSERT_GE(attach, 0);
     const QString attached = args.value(attach + 1);

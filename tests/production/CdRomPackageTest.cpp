@@ -1,4 +1,6 @@
 #include "../app/AppFixture.h"
+#include "../player/PlayerFixture.h"
+#include "WhenVisible.h"
 
 #include "app/InstallTemplates.h"
 #include "core/BurnUnit.h"
@@ -68,20 +70,25 @@ struct PackageSetup {
     QString package() const { return ctx.folders.cdromFolder; }
 };
 
-// Polls until a window is shown, then acts on it (modal loops of other
-// windows and the wait for a started program run in between).
-void whenVisible(QWidget *w, std::function<void()> action)
+// Burns a folder as the burner's data disc into an image file.
+void burnToImage(const QString &folder, const QString &image)
 {
-    auto *timer = new QTimer(qApp);
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, qApp, [timer, w, action] {
-        if (!w->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        action();
-    });
-    timer->start();
+    ScriptedDialogs burnerDialogs;
+    const auto command = BurnCommand::parse(QProcess::splitCommand(BurnerParameterText(folder, "GERMAN", 1)));
+    ASSERT_TRUE(command);
+    BurnUnit unit(*command, burnerDialogs);
+    unit.driveScanner = [] { return QList<BurnDriveEntry>(); };
+    unit.scanDrives();
+    unit.selectDrive(unit.drives().size() - 1);
+    burnerDialogs.answer(image).answer(true);
+    bool ended = false, ok = false;
+    QObject::connect(&unit, &BurnUnit::jobEnded, [&](bool result) { ended = true; ok = result; });
+    unit.burn();
+    QElapsedTimer clock;
+    clock.start();
+    while (!ended && clock.elapsed() < 120000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_TRUE(ok) << burnerDialogs.texts().join('|').toStdString();
 }
 
 } // namespace
@@ -196,21 +203,9 @@ TEST(CdRomPackage, BurnHandsThePackageToTheBurnerWhichBurnsTheFilteredFiles)
 
     // The burner's data disc of this package, burned to an image file.
     const QString image = s.account.home.file("package.iso");
-    ScriptedDialogs burnerDialogs;
-    const auto command = BurnCommand::parse(QProcess::splitCommand(BurnerParameterText(s.package(), "GERMAN", 1)));
-    ASSERT_TRUE(command);
-    BurnUnit unit(*command, burnerDialogs);
-    unit.driveScanner = [] { return QList<BurnDriveEntry>(); };
-    unit.scanDrives();
-    unit.selectDrive(unit.drives().size() - 1);
-    burnerDialogs.answer(image).answer(true);
-    bool ended = false, ok = false;
-    QObject::connect(&unit, &BurnUnit::jobEnded, [&](bool result) { ended = true; ok = result; });
-    unit.burn();
-    clock.restart();
-    while (!ended && clock.elapsed() < 120000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    ASSERT_TRUE(ok) << burnerDialogs.texts().join('|').toStdString();
+    burnToImage(s.package(), image);
+    if (HasFatalFailure())
+        return;
 
     QProcess x;
     x.start("xorriso", {"-indev", image, "-find", "/", "-type", "f"});
@@ -235,6 +230,42 @@ TEST(CdRomPackage, BurnHandsThePackageToTheBurnerWhichBurnsTheFilteredFiles)
     EXPECT_TRUE(onDisc.contains("/Diashow-Player"));
     EXPECT_TRUE(onDisc.contains("/Autorun.inf"));
     EXPECT_TRUE(onDisc.contains("/Diashow_0002/Diashow.ini"));
+}
+
+// The disc as a user meets it: the burned image, unpacked with its file
+// modes, holds a player that starts from the disc's own folder, plays a
+// slideshow of the disc to its end and ends by itself.
+TEST(CdRomPackage, ThePlayerOnTheBurnedDiscPlaysItsSlideshow)
+{
+    PackageSetup s("Lumetra", "de_DE");
+    const QString real = testsupport::binDir() + "/diashow/Diashow-Player";
+    ASSERT_TRUE(QFileInfo(real).isExecutable());
+    QFile::remove(s.root() + "Diashow-Player");
+    ASSERT_TRUE(QFile::copy(real, s.root() + "Diashow-Player"));
+    playertest::makeShow(s.root(), "Diashow_0004", "Kurz", {{64, 48}, {48, 64}}, 1,
+                         {"StopDiashowAtEnd=TRUE", "Fullscreen=FALSE", "Manuell=FALSE"});
+    AssembleCdRomPackage(s.ctx.folders, s.ctx.languageWord, false, {"Diashow_0004"});
+
+    const QString image = s.account.home.file("disc.iso");
+    burnToImage(s.package(), image);
+    if (HasFatalFailure())
+        return;
+    const QString disc = s.account.home.file("disc");
+    ASSERT_EQ(testsupport::runProgram("xorriso", {"-osirrox", "on", "-indev", image, "-extract", "/", disc}), 0);
+    ASSERT_TRUE(QFileInfo(disc + "/Diashow-Player").isExecutable());
+    ASSERT_TRUE(QFileInfo(disc + "/autorun").isExecutable());
+
+    // Two pictures of a second each: a player that ends sooner showed nothing.
+    QElapsedTimer clock;
+    clock.start();
+    QProcess player;
+    player.setWorkingDirectory(disc);
+    player.start(disc + "/Diashow-Player", {"1"});
+    ASSERT_TRUE(player.waitForStarted(10000));
+    ASSERT_TRUE(player.waitForFinished(60000)) << "the player did not end after its slideshow";
+    EXPECT_EQ(player.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(player.exitCode(), 0) << player.readAllStandardError().toStdString();
+    EXPECT_GE(clock.elapsed(), 1500);
 }
 
 // From the make wizard to the end: a burner that cannot be started still

@@ -1,8 +1,13 @@
 #include "ProbeSupport.h"
 #include "TestSupport.h"
 
+#include "production/EncoderWork.h"
+
 #include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QThread>
 
 #include <algorithm>
 
@@ -10,11 +15,10 @@ namespace {
 
 using testsupport::TempFolder;
 
-// Runs melvora-make with a home folder of its own, so the program's first
-// start (settings, slideshow root with the example slideshow) happens there.
-int runMake(const TempFolder &home, const QStringList &args, QByteArray *out, QByteArray *err)
+// melvora-make with a home folder of its own, so the program's first start
+// (settings, slideshow root with the example slideshow) happens there.
+void prepareMake(QProcess &p, const TempFolder &home)
 {
-    QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", home.path());
     env.insert("XDG_CONFIG_HOME", home.path() + "/.config");
@@ -22,6 +26,12 @@ int runMake(const TempFolder &home, const QStringList &args, QByteArray *out, QB
     env.insert("XDG_CACHE_HOME", home.path() + "/.cache");
     env.insert("LANG", "de_DE.UTF-8");
     p.setProcessEnvironment(env);
+}
+
+int runMake(const TempFolder &home, const QStringList &args, QByteArray *out, QByteArray *err)
+{
+    QProcess p;
+    prepareMake(p, home);
     p.start(testsupport::binDir() + "/melvora-make", args);
     if (!p.waitForFinished(300000))
         return -1;
@@ -44,9 +54,10 @@ TEST(MakeVideoCommand, ProducesTheExampleSlideshow)
     EXPECT_EQ(p.videoCodec, "mpeg1video");
     EXPECT_EQ(p.audioCodec, "mp2");
     EXPECT_EQ(p.frameRate, "30/1");
-    // The example's 41-second tune plays for the whole video, or to its end.
+    // The example's 41-second tune plays for the whole video, or to its end;
+    // on a disc the track then goes on silently to the end of the video.
     const AudioTrack music = probeAudio(file);
-    EXPECT_NEAR(music.packetSeconds, std::min(videoSeconds(file), 41.09), 0.1 + 2 * music.longestPacket);
+    EXPECT_NEAR(music.packetSeconds, videoSeconds(file), 0.1 + 2 * music.longestPacket);
     EXPECT_TRUE(err.contains("Konvertiere Bilder: Bild 1 von"));
     EXPECT_TRUE(err.contains("90%"));
     // The work files are gone; only the video is left.
@@ -90,6 +101,65 @@ TEST(MakeVideoCommand, RefusesBadArgumentsAndMissingSlideshows)
 
     ASSERT_EQ(runMake(home, {"--help"}, &out, &err), 0);
     EXPECT_TRUE(out.contains("video SLIDESHOW_FOLDER")) << out.constData();
+}
+
+QStringList filesOf(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
+// A production killed half-way (kill -9) leaves its work files and its
+// lock; the next start of the program removes both.
+TEST(MakeVideoCommand, WorkFilesOfAKilledProductionGoAtTheNextStart)
+{
+    TempFolder home;
+    QProcess p;
+    prepareMake(p, home);
+    p.start(testsupport::binDir() + "/melvora-make", {"video", "--example", "--format", "DVD"});
+    ASSERT_TRUE(p.waitForStarted());
+
+    // The production's own encoder folder, below the user's slideshow root.
+    QString encoder;
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 120000 && p.state() == QProcess::Running) {
+        QDirIterator it(home.path(), {"encoder"}, QDir::Dirs, QDirIterator::Subdirectories);
+        encoder = it.hasNext() ? it.next() : QString();
+        if (!encoder.isEmpty() && !QDir(encoder).entryList({"*.jpg"}, QDir::Files).isEmpty()
+            && QFileInfo::exists(encoder + "/" + EncoderWork::kLockName))
+            break;
+        QThread::msleep(20);
+    }
+    ASSERT_EQ(p.state(), QProcess::Running) << p.readAllStandardError().constData();
+    p.kill();
+    ASSERT_TRUE(p.waitForFinished());
+    const QStringList left = filesOf(encoder);
+    ASSERT_TRUE(left.contains(EncoderWork::kLockName)) << left.join(" ").toStdString();
+    ASSERT_GE(left.size(), 2) << left.join(" ").toStdString();
+
+    // Any start of the program, even one that finds nothing to produce.
+    QByteArray out, err;
+    EXPECT_EQ(runMake(home, {"video", home.file("nothing-here"), "--format", "DVD"}, &out, &err), 1);
+    EXPECT_EQ(filesOf(encoder), QStringList()) << "left before: " << left.join(" ").toStdString();
+}
+
+// While a production of a running process holds an encoder folder, another
+// production there refuses to start and leaves its files alone.
+TEST(MakeVideoCommand, ASecondProductionInTheSameFolderIsRefused)
+{
+    TempFolder home;
+    const QString encoder = home.file("out/encoder");
+    QDir().mkpath(encoder);
+    EncoderWork::Lock running(encoder);
+    ASSERT_TRUE(running.tryLock());
+    ASSERT_TRUE(testsupport::writeFile(encoder + "/K0001.jpg", "the other production's"));
+
+    QByteArray out, err;
+    EXPECT_EQ(runMake(home, {"video", "--example", "--format", "VCD", "--out", home.file("out")}, &out, &err), 1);
+    EXPECT_TRUE(err.contains("Another production is using the folder")) << err.constData();
+    EXPECT_TRUE(out.isEmpty());
+    EXPECT_EQ(testsupport::readFile(encoder + "/K0001.jpg"), "the other production's");
+    EXPECT_TRUE(QFileInfo::exists(encoder + "/" + EncoderWork::kLockName));
 }
 
 } // namespace

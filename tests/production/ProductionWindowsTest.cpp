@@ -318,8 +318,7 @@ TEST(ProductionWindows, FormatWindowButtonsPresetsAndSettings)
 }
 
 // The make wizard: nothing chosen asks for a choice; the video portal option
-// opens the selection window on its Internet page and ends in a production;
-// targets that are not built cannot be chosen.
+// opens the selection window on its Internet page and ends in a production.
 TEST(ProductionWindows, WizardLeadsToTheSelectionWindow)
 {
     MakeSetup s;
@@ -331,7 +330,7 @@ TEST(ProductionWindows, WizardLeadsToTheSelectionWindow)
         return true;
     };
     EXPECT_TRUE(wizard.CDROMRadioButton->isEnabled());
-    EXPECT_FALSE(wizard.ScreenSaverRadioButton->isEnabled());
+    EXPECT_TRUE(wizard.ScreenSaverRadioButton->isEnabled());
     EXPECT_TRUE(wizard.HTMLRadioButton->isEnabled());
     EXPECT_EQ(wizard.RbPortable->text(), "Melvora für portables Gerät erstellen");
 
@@ -689,13 +688,19 @@ TEST(ProductionWindows, AbortAndBurnerHandOff)
     EXPECT_EQ(mainLabel, s.ctx.Translate(4605));
     EXPECT_TRUE(QDir(s.ctx.folders.encoderFolder).entryList({"*.jpg"}, QDir::Files).isEmpty());
 
-    s.dialogs.clear();
-    format.show();
-    format.formatButtons.value("VCD")->click();
-    format.ChkBurn->setChecked(true);
-    ASSERT_TRUE(format.next());
-    ASSERT_TRUE(waitFor([&] { return window.finished(); }));
-    ASSERT_TRUE(window.result().completed) << window.result().error.toStdString();
+    // A video CD with the burn box ticked, made to the end.
+    const auto makeVideoCdToBurn = [&] {
+        s.dialogs.clear();
+        format.show();
+        format.formatButtons.value("VCD")->click();
+        format.ChkBurn->setChecked(true);
+        ASSERT_TRUE(format.next());
+        ASSERT_TRUE(waitFor([&] { return window.finished(); }));
+        ASSERT_TRUE(window.result().completed) << window.result().error.toStdString();
+    };
+    makeVideoCdToBurn();
+    if (HasFatalFailure())
+        return;
     EXPECT_EQ(s.dialogs.texts(),
               QStringList{"Error starting " + QCoreApplication::applicationDirPath() + "/QVTBurnV"});
     QString shownLabel, shownPath;
@@ -711,6 +716,27 @@ TEST(ProductionWindows, AbortAndBurnerHandOff)
     EXPECT_EQ(shownLabel, s.ctx.Translate(4607));
     EXPECT_EQ(shownPath, window.result().outputFile);
     EXPECT_TRUE(guide);
+
+    // A burner that starts gets the one parameter text from the program
+    // folder, track at once when the burn mode says so; the video CD image
+    // it leaves beside the video is deleted afterwards.
+    const QString burner = s.account.program.file("QVTBurnV");
+    testsupport::writeFile(burner, "#!/bin/sh\nprintf '%s\\n' \"$PWD\" \"$@\" > \"$0.args\"\n"
+                                   "d=$(dirname \"$1\"); : > \"$d/nanoburn.cue\"; : > \"$d/nanoburn.bin\"\n");
+    QFile::setPermissions(burner, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    s.windows->burnerProgram = burner;
+    s.windows->burnMode = [] { return 1; };
+    makeVideoCdToBurn();
+    if (HasFatalFailure())
+        return;
+    whenModal([&] { done.NextTipBitBtn->click(); });
+    window.SchliessenBtn->click();
+    EXPECT_TRUE(s.dialogs.texts().isEmpty()) << s.dialogs.texts().join('|').toStdString();
+    const QString video = window.result().outputFile;
+    EXPECT_EQ(QString::fromUtf8(testsupport::readFile(burner + ".args")).split('\n', Qt::SkipEmptyParts),
+              (QStringList{QDir::cleanPath(s.ctx.folders.programFolder), video, "GERMAN", "USETAO"}));
+    EXPECT_FALSE(QFile::exists(QFileInfo(video).absolutePath() + "/nanoburn.cue"));
+    EXPECT_FALSE(QFile::exists(QFileInfo(video).absolutePath() + "/nanoburn.bin"));
 }
 
 // The PC target ends in the completion dialog with the player icon and

@@ -274,6 +274,8 @@ TEST(VideoProduction, FailuresLeaveNothingBehind)
 
 // Every format carries the music for the whole video, or for the whole music
 // when that is shorter, and a listener hears the tone all the way through.
+// A disc's track goes on with silence to the end of the video (its
+// multiplexer writes only while every stream has data).
 class MusicLength : public testing::TestWithParam<QString>
 {
 };
@@ -298,16 +300,20 @@ TEST_P(MusicLength, TheMusicLastsAsLongAsTheVideo)
         ASSERT_GT(video, 4.0);
         const AudioTrack audio = probeAudio(r.outputFile);
         ASSERT_TRUE(audio.present);
-        const double expected = std::min(video, music);
+        const double heard = std::min(video, music);
+        const bool disc = code == "VCD" || code == "SVCD" || code == "DVD";
+        const double expected = disc ? video : heard;
         // Encoders start with a frame of priming and fill their last frame.
         const double slack = 0.05 + 2 * audio.longestPacket;
         EXPECT_NEAR(audio.packetSeconds, expected, slack) << audio.packets << " packets";
 
-        // The tone sounds in every quarter second the track lasts.
-        const int whole = int((expected - slack) / 0.25);
+        // The tone sounds in every quarter second of the music, and only then.
+        const int whole = int((heard - slack) / 0.25);
         ASSERT_GE(audio.levels.size(), whole);
         for (int i = 0; i < whole; ++i)
             EXPECT_GT(audio.levels[i], 0.03) << "quiet at " << i * 0.25 << " s";
+        for (int i = int((heard + slack) / 0.25) + 1; i < audio.levels.size(); ++i)
+            EXPECT_LT(audio.levels[i], 0.001) << "sound at " << i * 0.25 << " s";
     }
 }
 
