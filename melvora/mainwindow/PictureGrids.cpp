@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
+#include <QPointer>
 #include <QVBoxLayout>
 
 // ---- PictureGrid -----------------------------------------------------------
@@ -115,7 +116,14 @@ QWidget *PictureCellDelegate::createEditor(QWidget *parent, const QStyleOptionVi
     box->addItems(index.column() == m_effect ? transitions : times);
     box->setMaxVisibleItems(20);
     // A choice from the list is taken at once, not when the cell is left.
-    connect(box, &QComboBox::activated, this, [this, box] {
+    // The box also reports an activation when it loses the focus while the
+    // grid closes it (after Enter, or after a refused value was put back);
+    // by then the grid has let go of it and has taken its value.
+    const QPersistentModelIndex cell(index);
+    QPointer<QAbstractItemView> view = qobject_cast<QAbstractItemView *>(parent ? parent->parentWidget() : nullptr);
+    connect(box, &QComboBox::activated, this, [this, box, cell, view] {
+        if (view && view->indexWidget(cell) != box)
+            return;
         emit const_cast<PictureCellDelegate *>(this)->commitData(box);
         emit const_cast<PictureCellDelegate *>(this)->closeEditor(box);
     });

@@ -91,10 +91,12 @@ PictureTabsheet::PictureTabsheet(TMainForm &form, AppContext &ctx, QWidget *pare
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(4);
 
-    // Left the two grids, one above the other with the list commands
-    // between them; right the preview of the current picture.
+    // The two grids side by side, each as tall as the page allows, the list
+    // commands above the slideshow grid; right the preview of the current
+    // picture.
     auto *columns = new QHBoxLayout;
-    auto *split = new QSplitter(Qt::Vertical);
+    auto *split = new QSplitter(Qt::Horizontal);
+    split->setChildrenCollapsible(false);
     auto *source = new QGroupBox(Translate(7050));
     buildSourceSide(source);
     split->addWidget(source);
@@ -114,11 +116,13 @@ PictureTabsheet::PictureTabsheet(TMainForm &form, AppContext &ctx, QWidget *pare
     MoveUpBtn->setProperty("tag", 10);
     MoveDownBtn->setProperty("tag", 20);
     buildMenus();
-    commands->addSpacing(8);
-    for (QToolButton *b : {RemoveButton, SortDSButton, TimeButton, TextButton})
-        commands->addWidget(b);
     commands->addStretch(1);
     lv->addLayout(commands);
+    auto *menus = new QHBoxLayout;
+    for (QToolButton *b : {RemoveButton, SortDSButton, TimeButton, TextButton})
+        menus->addWidget(b);
+    menus->addStretch(1);
+    lv->addLayout(menus);
     lv->addWidget(buildTargetSide(), 1);
     split->addWidget(lower);
     split->setStretchFactor(0, 2);

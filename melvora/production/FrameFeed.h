@@ -36,7 +36,7 @@ public:
         QHash<int, int> styles;       // transition style by the key frame it leaves
         int transitionFrames = 20;    // frames of one transition
         ErrorLog *errors = nullptr;   // may be null
-        int ahead = 4;                // runs made ahead of the reader
+        int ahead = 2;                // runs made ahead of the reader
     };
 
     struct Frame {

@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
 #include <mutex>
 
 extern "C" {
@@ -319,6 +321,153 @@ void VideoEngine::wait()
 
 namespace {
 
+// Reads the frames of a frame source and converts them for the encoder on a
+// thread of its own, a few frames ahead of the encoding: the source's work
+// and the colour conversion run beside the encoder instead of between its
+// frames. A still shown for many frames is converted once and handed over
+// as references to the same picture.
+class FramePipe
+{
+public:
+    FramePipe(FrameSource &source, QSize sourceSize, QSize size, AVPixelFormat format, int64_t frames)
+        : m_source(source), m_sourceSize(sourceSize), m_size(size), m_format(format), m_frames(frames)
+    {
+        m_worker = std::thread([this] { work(); });
+    }
+    ~FramePipe()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        m_worker.join();
+        for (AVFrame *f : m_ready)
+            av_frame_free(&f);
+        sws_freeContext(m_sws);
+    }
+    FramePipe(const FramePipe &) = delete;
+    FramePipe &operator=(const FramePipe &) = delete;
+
+    // The next frame, in order; throws Failure when the source reported an
+    // error or the frame could not be converted.
+    AVFrame *take()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return !m_ready.empty() || m_failed; });
+        if (m_ready.empty())
+            throw Failure{m_error};
+        AVFrame *f = m_ready.front();
+        m_ready.pop_front();
+        m_changed.notify_all();
+        return f;
+    }
+
+private:
+    static constexpr size_t kAhead = 3;
+
+    void work()
+    {
+        QImage surface(m_sourceSize, QImage::Format_RGB888);
+        surface.fill(Qt::black);
+        qint64 convertedKey = -1;
+        FramePtr converted;
+        for (int64_t i = 0; i < m_frames; ++i) {
+            {
+                std::unique_lock lock(m_mutex);
+                m_changed.wait(lock, [this] { return m_stop || m_ready.size() < kAhead; });
+                if (m_stop)
+                    return;
+            }
+            try {
+                if (m_source.readFrame(int(i + 1), surface) == FrameSource::Answer::Error)
+                    throw Failure{QStringLiteral("The frame source reported an error at frame %1").arg(i + 1)};
+                // The surface's key only changes when its pixels do.
+                if (surface.cacheKey() != convertedKey) {
+                    converted.reset(convert(surface));
+                    convertedKey = surface.cacheKey();
+                }
+                AVFrame *f = av_frame_clone(converted);
+                if (!f)
+                    throw Failure{QStringLiteral("Frame buffer: out of memory")};
+                std::lock_guard lock(m_mutex);
+                m_ready.push_back(f);
+            } catch (const Failure &e) {
+                fail(e.text);
+                return;
+            } catch (const std::exception &e) {
+                fail(QString::fromLocal8Bit(e.what()));
+                return;
+            }
+            m_changed.notify_all();
+        }
+    }
+
+    // A new frame in the encoder's format: the encoder may still hold the
+    // previous one.
+    AVFrame *convert(QImage &surface)
+    {
+        if (surface.size() != m_sourceSize)
+            surface = surface.scaled(m_sourceSize);
+        AVPixelFormat format = AV_PIX_FMT_RGB24;
+        switch (surface.format()) {
+        case QImage::Format_RGB888: break;
+        case QImage::Format_RGB32:
+        case QImage::Format_ARGB32:
+        case QImage::Format_ARGB32_Premultiplied: format = AV_PIX_FMT_BGRA; break;
+        default:
+            surface = surface.convertToFormat(QImage::Format_RGB888);
+        }
+        if (!m_sws || format != m_swsFormat) {
+            sws_freeContext(m_sws);
+            m_sws = sws_getContext(surface.width(), surface.height(), format, m_size.width(), m_size.height(),
+                                   m_format, SWS_BILINEAR, nullptr, nullptr, nullptr);
+            m_swsFormat = format;
+            if (!m_sws)
+                throw Failure{QStringLiteral("Cannot convert frames")};
+        }
+        FramePtr frame(av_frame_alloc());
+        if (!frame)
+            throw Failure{QStringLiteral("Frame buffer: out of memory")};
+        frame->format = m_format;
+        frame->width = m_size.width();
+        frame->height = m_size.height();
+        check(av_frame_get_buffer(frame, 0), "Frame buffer");
+        const uint8_t *src[1] = {surface.constBits()};
+        const int stride[1] = {int(surface.bytesPerLine())};
+        sws_scale(m_sws, src, stride, 0, surface.height(), frame->data, frame->linesize);
+        AVFrame *out = frame.p;
+        frame.p = nullptr;
+        return out;
+    }
+
+    void fail(const QString &error)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_error = error;
+            m_failed = true;
+        }
+        m_changed.notify_all();
+    }
+
+    FrameSource &m_source;
+    const QSize m_sourceSize;
+    const QSize m_size;
+    const AVPixelFormat m_format;
+    const int64_t m_frames;
+    SwsContext *m_sws = nullptr;   // the worker's
+    AVPixelFormat m_swsFormat = AV_PIX_FMT_NONE;
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<AVFrame *> m_ready;
+    bool m_stop = false;
+    bool m_failed = false;
+    QString m_error;
+    std::thread m_worker;   // last: it starts when everything else is set up
+};
+
 // Encodes one task. Everything FFmpeg allocates is owned here and freed when
 // the job ends, whatever way it ends.
 class EncodeJob
@@ -335,7 +484,6 @@ public:
                 avio_closep(&m_oc->pb);
             avformat_free_context(m_oc);
         }
-        sws_freeContext(m_sws);
     }
 
     void run();
@@ -366,11 +514,7 @@ private:
     bool m_aStrict = false, m_vStrict = false;
 
     // video
-    SwsContext *m_sws = nullptr;
-    AVPixelFormat m_swsFormat = AV_PIX_FMT_NONE;
-    QImage m_surface;
-    qint64 m_convertedKey = -1;
-    FramePtr m_vframe;
+    std::unique_ptr<FramePipe> m_frames;
     int64_t m_videoFrames = 0;
 
     // audio
@@ -507,14 +651,6 @@ void EncodeJob::addVideoStream()
     check(avcodec_parameters_from_context(m_vst->codecpar, m_venc), "Video stream");
     if (m_venc->codec_tag)
         m_vst->codecpar->codec_tag = m_venc->codec_tag;
-
-    m_vframe.p = av_frame_alloc();
-    m_vframe->format = m_venc->pix_fmt;
-    m_vframe->width = m_venc->width;
-    m_vframe->height = m_venc->height;
-    check(av_frame_get_buffer(m_vframe, 0), "Frame buffer");
-    m_surface = QImage(m_task.sourceSize, QImage::Format_RGB888);
-    m_surface.fill(Qt::black);
 }
 
 void EncodeJob::addAudioStream()
@@ -578,38 +714,7 @@ void EncodeJob::writeFrame(AVCodecContext *enc, AVStream *st, AVFrame *frame)
 
 void EncodeJob::encodeVideoFrame(int64_t index)
 {
-    if (m_task.source->readFrame(int(index + 1), m_surface) == FrameSource::Answer::Error)
-        throw Failure{QStringLiteral("The frame source reported an error at frame %1").arg(index + 1)};
-    // A still shown for many frames is converted once: the surface's key only
-    // changes when its pixels do.
-    if (m_surface.cacheKey() != m_convertedKey) {
-        if (m_surface.size() != m_task.sourceSize)
-            m_surface = m_surface.scaled(m_task.sourceSize);
-        AVPixelFormat format = AV_PIX_FMT_RGB24;
-        switch (m_surface.format()) {
-        case QImage::Format_RGB888: break;
-        case QImage::Format_RGB32:
-        case QImage::Format_ARGB32:
-        case QImage::Format_ARGB32_Premultiplied: format = AV_PIX_FMT_BGRA; break;
-        default:
-            m_surface = m_surface.convertToFormat(QImage::Format_RGB888);
-        }
-        if (!m_sws || format != m_swsFormat) {
-            sws_freeContext(m_sws);
-            m_sws = sws_getContext(m_surface.width(), m_surface.height(), format, m_venc->width, m_venc->height,
-                                   m_venc->pix_fmt, SWS_BILINEAR, nullptr, nullptr, nullptr);
-            m_swsFormat = format;
-            if (!m_sws)
-                throw Failure{QStringLiteral("Cannot convert frames")};
-        }
-        check(av_frame_make_writable(m_vframe), "Frame buffer");
-        const uint8_t *src[1] = {m_surface.constBits()};
-        const int stride[1] = {int(m_surface.bytesPerLine())};
-        sws_scale(m_sws, src, stride, 0, m_surface.height(), m_vframe->data, m_vframe->linesize);
-        m_convertedKey = m_surface.cacheKey();
-    }
-    FramePtr f(av_frame_alloc());
-    av_frame_ref(f, m_vframe);
+    FramePtr f(m_frames->take());
     f->pts = index;
     writeFrame(m_venc, m_vst, f);
     ++m_videoFrames;
@@ -787,6 +892,8 @@ void EncodeJob::run()
         // Frames whose start lies before the limit are written.
         const AVRational tb = m_venc->time_base;
         const int64_t frames = av_rescale_rnd(m_limitUs, tb.den, int64_t(tb.num) * 1000000, AV_ROUND_UP);
+        m_frames = std::make_unique<FramePipe>(*m_task.source, m_task.sourceSize, QSize(m_venc->width, m_venc->height),
+                                               m_venc->pix_fmt, frames);
         for (int64_t i = 0; i < frames; ++i) {
             if (m_stop)
                 return;
@@ -797,6 +904,7 @@ void EncodeJob::run()
             encodeVideoFrame(i);
             reportProgress(false);
         }
+        m_frames.reset();   // its thread has read the last frame
         m_task.source->closed();
     }
     if (m_aenc)

@@ -15,7 +15,8 @@
 // for frame k (k = 1, 2, ...) and hands over a surface of the frame size
 // (24 bits per pixel). The source draws onto it, or assigns a prepared image
 // of the same size to it (24-bit or 32-bit RGB); the surface keeps what the
-// previous request left there. Called on the engine's thread.
+// previous request left there. Called on a thread of the engine's, frame
+// after frame in order, a few frames ahead of the encoding.
 class FrameSource
 {
 public:
