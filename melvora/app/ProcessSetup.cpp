@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QtGlobal>
 
 #include <unistd.h>
@@ -39,6 +40,10 @@ void SetupProcess(ProcessKind kind)
     // Qt's FFmpeg media plugin writes its own debugging lines (">>>> listing
     // codecs" ...) to stderr; this program writes none. QT_LOGGING_RULES of
     // the caller's still win.
+    // The environment alone is not enough: the logging rules may have been
+    // read already by the time this runs, so they are also set in place.
+    if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
+        QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
     setDefault("QT_LOGGING_RULES", "default.debug=false");
     if (kind != ProcessKind::Gui)
         setDefault("QT_QPA_PLATFORM", "offscreen");

@@ -7,6 +7,7 @@
 #include "AppFixture.h"
 
 #include <QFileInfo>
+#include <QProcess>
 
 namespace {
 
@@ -163,4 +164,23 @@ TEST(PlayerStart, RunningThePlayerRefreshesTheTemplatesFirst)
     EXPECT_TRUE(ctx.RunSlideshowPlayer(3));
     EXPECT_EQ(seen, (QStringList{ctx.folders.slideshowRoot + "Slideshow-Player", "3", ctx.folders.slideshowRoot}));
     EXPECT_TRUE(QFileInfo(ctx.folders.slideshowRoot + "Slideshow_0001/Diashow.ini").exists());
+}
+
+// The program started as a user starts it writes no debugging lines of its
+// libraries (Qt's FFmpeg plugin lists its codecs at start otherwise).
+TEST(ProgramStart, WritesNoLibraryDebuggingLines)
+{
+    FreshAccount account;
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("QT_LOGGING_RULES");
+    program.setProcessEnvironment(env);
+    program.start(testsupport::binDir() + "/Melvora", {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    // Long enough for the main window and its media objects to come up.
+    program.waitForFinished(6000);
+    program.kill();
+    program.waitForFinished(10000);
+    const QByteArray err = program.readAllStandardError();
+    EXPECT_FALSE(err.contains(">>>>")) << err.constData();
 }
