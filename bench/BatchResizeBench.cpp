@@ -27,13 +27,9 @@ int main(int argc, char **argv)
     const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 200;
     const int workers = argc > 2 ? std::max(1, atoi(argv[2])) : 2;
     QTemporaryDir tmp;
-    const QString photos = tmp.path() + QStringLiteral("/fotos");
-    QDir().mkpath(photos);
-    std::printf("making %d photographs of 4000 x 3000 ...\n", count);
-    if (!MakeBenchPhotos(photos, count)) {
-        std::fprintf(stderr, "could not make the photographs\n");
+    const QString photos = MakeBenchPhotoFolder(tmp.path(), count);
+    if (photos.isEmpty())
         return 1;
-    }
     const QStringList names = QDir(photos).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
     QStringList files;
     const QString ours = tmp.path() + QStringLiteral("/batch");

@@ -4,6 +4,7 @@
 #include "util/TextFile.h"
 
 #include <QColor>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QStringList>
@@ -11,6 +12,7 @@
 #include <QPainter>
 #include <QString>
 
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -39,6 +41,21 @@ inline bool MakeBenchPhotos(const QString &folder, int count)
                                    jpegs[size_t(i) % jpegs.size()]))
             return false;
     return true;
+}
+
+// Makes count photographs in a folder "fotos" below under, saying so on the
+// way. Answers the folder, or an empty text (with a message) when they
+// cannot be made.
+inline QString MakeBenchPhotoFolder(const QString &under, int count)
+{
+    const QString photos = under + QStringLiteral("/fotos");
+    QDir().mkpath(photos);
+    std::printf("making %d photographs of 4000 x 3000 ...\n", count);
+    if (!MakeBenchPhotos(photos, count)) {
+        std::fprintf(stderr, "could not make the photographs\n");
+        return {};
+    }
+    return photos;
 }
 
 // vipsthumbnail over files with one single-threaded process per worker,

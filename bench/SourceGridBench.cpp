@@ -54,13 +54,9 @@ int main(int argc, char **argv)
     const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 200;
     const int threads = argc > 2 ? std::max(1, atoi(argv[2])) : 2;
     QTemporaryDir tmp;
-    const QString photos = tmp.path() + QStringLiteral("/fotos");
-    QDir().mkpath(photos);
-    std::printf("making %d photographs of 4000 x 3000 ...\n", count);
-    if (!MakeBenchPhotos(photos, count)) {
-        std::fprintf(stderr, "could not make the photographs\n");
+    const QString photos = MakeBenchPhotoFolder(tmp.path(), count);
+    if (photos.isEmpty())
         return 1;
-    }
     // Both read the files from the page cache alike; "cold" means no
     // cached thumbnail exists yet.
 
