@@ -369,21 +369,36 @@ std::vector<Art> masks()
              std::uniform_real_distribution<double> u(-1, 1);
              QPainter p(&img);
              p.setRenderHint(QPainter::Antialiasing);
-             // Broad strokes from left to right, each made of many thin
-             // bristle lines, so the ends fray like a real brush.
-             const int strokes = 5;
+             // Four broad overlapping strokes from left to right: a solid
+             // body with wavy edges, and at both ends bristle lines of
+             // different lengths, so the ends fray like a real brush.
+             const int strokes = 4;
+             const double half = h * 0.12;
              for (int s = 0; s < strokes; ++s) {
-                 const double yc = h * (0.2 + 0.6 * s / (strokes - 1));
-                 const double x0 = w * (0.06 + 0.05 * u(rng)), x1 = w * (0.94 + 0.04 * u(rng));
-                 for (int b = 0; b < 60; ++b) {
-                     const double off = (b / 59.0 - 0.5) * h * 0.2;
-                     const double start = x0 + w * 0.05 * std::abs(u(rng)), end = x1 - w * 0.05 * std::abs(u(rng));
-                     QPainterPath line;
-                     line.moveTo(start, yc + off);
-                     line.cubicTo(w * 0.35, yc + off + h * 0.03 * u(rng), w * 0.65, yc + off - h * 0.03 * u(rng), end,
-                                  yc + off + h * 0.01 * u(rng));
-                     p.setPen(QPen(QColor(255, 255, 255, 200), 3 + 2 * std::abs(u(rng)), Qt::SolidLine, Qt::RoundCap));
-                     p.drawPath(line);
+                 const double yc = h * (0.22 + 0.56 * s / (strokes - 1));
+                 const double x0 = w * (0.16 + 0.03 * u(rng)), x1 = w * (0.84 + 0.03 * u(rng));
+                 const double tilt = h * 0.03 * u(rng);
+                 auto centre = [&](double x) { return yc + tilt * (x - w / 2.0) / (w / 2.0); };
+                 QPainterPath body;
+                 const int n = 40;
+                 for (int i = 0; i <= n; ++i) {
+                     const double x = x0 + (x1 - x0) * i / n;
+                     const QPointF q(x, centre(x) - half + h * 0.008 * u(rng));
+                     i ? body.lineTo(q) : body.moveTo(q);
+                 }
+                 for (int i = n; i >= 0; --i) {
+                     const double x = x0 + (x1 - x0) * i / n;
+                     body.lineTo(x, centre(x) + half + h * 0.008 * u(rng));
+                 }
+                 body.closeSubpath();
+                 p.fillPath(body, Qt::white);
+                 for (int b = 0; b < 70; ++b) {
+                     const double y = -half + 2 * half * (b + 0.5) / 70;
+                     const double reach = w * (0.02 + 0.07 * std::abs(u(rng)));
+                     p.setPen(QPen(Qt::white, 1.5 + 2.5 * std::abs(u(rng)), Qt::SolidLine, Qt::RoundCap));
+                     p.drawLine(QPointF(x0 + 2, centre(x0) + y), QPointF(x0 - reach, centre(x0 - reach) + y * 1.05));
+                     const double back = w * (0.02 + 0.07 * std::abs(u(rng)));
+                     p.drawLine(QPointF(x1 - 2, centre(x1) + y), QPointF(x1 + back, centre(x1 + back) + y * 1.05));
                  }
              }
              p.end();
