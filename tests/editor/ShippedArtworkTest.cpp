@@ -1,10 +1,14 @@
 // The cliparts, masks and frames the program folder ships, found the way the
 // editor's dialogs find them and read with the editor's own loaders; and one
-// shipped frame put round a picture by the frames tool's rendering.
+// shipped frame put round a picture by the frames tool's rendering, and
+// chosen in the editor's frames dialog.
 #include "editor/FrameRender.h"
 #include "editor/PictureFiles.h"
+#include "editor/fBildModul.h"
+#include "editor/fRahmen.h"
 #include "util/JpegIO.h"
 
+#include "MainWindowFixture.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +16,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QImage>
+#include <QPushButton>
+#include <QSlider>
 
 namespace {
 
@@ -208,3 +214,41 @@ TEST(ShippedArtwork, AShippedFrameGoesRoundThePicture)
 }
 
 } // namespace
+
+TEST(ShippedArtwork, TheFramesDialogPutsAShippedFrameRoundTheEditedPicture)
+{
+    MainWindowFixture w("de_DE", "Melvora");
+    w.form->openEditorWindow();
+    TBildModulForm &e = w.form->editorWindow();
+    QImage photo(1200, 900, QImage::Format_RGB32);
+    photo.fill(qRgb(40, 170, 70));
+    const QString photoPath = w.pictures.file("wiese.jpg");
+    ASSERT_TRUE(JpegIO::saveFile(photo, photoPath, 95));
+    ASSERT_TRUE(e.openPicture(photoPath));
+    const QString framePath = programFolder() + QStringLiteral("frames/oval-portrait.bmp");
+    const QImage frame = PictureFiles::load(framePath);
+    ASSERT_EQ(frame.size(), QSize(600, 800));
+
+    e.runToolDialog = [&](QDialog &d) {
+        auto &r = dynamic_cast<TRahmenForm &>(d);
+        w.dialogs.answer(framePath);
+        r.ChooseBtn->click();
+        // A landscape picture under a portrait frame: the picture is scaled
+        // wide enough to cover the frame's height.
+        EXPECT_EQ(r.ZoomBar->minimum(), FrameRender::ZoomMinimum(QSize(1200, 900), frame.size()));
+        r.OkBtn->click();
+        return r.QDialog::result() == QDialog::Accepted;
+    };
+    e.toolButton("RahmenBtn")->click();
+    const QImage out = e.document().picture();
+    ASSERT_EQ(out.size(), QSize(600, 800));
+    // The oval window shows the meadow, the corners stay the frame's.
+    const QRgb middle = out.pixel(300, 400);
+    EXPECT_NEAR(qRed(middle), 40, 6);
+    EXPECT_NEAR(qGreen(middle), 170, 6);
+    EXPECT_NEAR(qBlue(middle), 70, 6);
+    for (QPoint corner : {QPoint(2, 2), QPoint(597, 2), QPoint(2, 797), QPoint(597, 797)})
+        EXPECT_EQ(out.pixel(corner) | 0xFF000000, frame.pixel(corner) | 0xFF000000);
+    EXPECT_TRUE(w.dialogs.unexpected().isEmpty());
+    e.close();
+}
