@@ -208,7 +208,8 @@ QString TTextForm::text() const
 void TTextForm::prepare(const QImage &picture)
 {
     m_picture = picture.convertToFormat(QImage::Format_RGB32);
-    m_shown = m_picture;
+    m_shown = m_picture.copy();
+    m_drawnArea = QRect();
     m_settings = Settings::read(m_settingsFile);
     m_rect = InitialRect(m_picture.size());
     m_picking = false;
@@ -276,8 +277,15 @@ bool TTextForm::redraw()
         m_dialogs.message(t(ToolTexts::RotationOneLine), windowTitle(), UserDialogs::Icon::Warning);
         return false;
     }
-    m_shown = m_picture.copy();
-    Draw(m_shown, JobFor(m_settings, JoinLines(lines), m_rect));
+    // Only the part the last text covered goes back to the plain picture.
+    if (m_shown.size() != m_picture.size() || m_shown.format() != m_picture.format()) {
+        m_shown = m_picture.copy();
+    } else if (!m_drawnArea.isEmpty()) {
+        QPainter p(&m_shown);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(m_drawnArea.topLeft(), m_picture, m_drawnArea);
+    }
+    m_drawnArea = Draw(m_shown, JobFor(m_settings, JoinLines(lines), m_rect));
     View->update();
     return true;
 }

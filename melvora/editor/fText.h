@@ -110,6 +110,7 @@ private:
     UserDialogs &m_dialogs;
     TextOverlay::Settings m_settings;
     QImage m_picture, m_shown;
+    QRect m_drawnArea;   // where m_shown differs from m_picture
     QRect m_rect;
     bool m_filling = false;
     bool m_picking = false;

@@ -122,6 +122,10 @@ TEST(TextTool, FirstOpeningDragAndOkAreOneUndoableEdit)
         mouse(f->View, QEvent::MouseButtonRelease, target, Qt::NoButton);
         mouse(f->View, QEvent::MouseMove, start, Qt::NoButton);   // no button: the text stays
         EXPECT_EQ(f->textRect().center(), QRect(QPoint(70 - 320, 60 - 200), QSize(640, 400)).center());
+        // Nothing of the text's earlier places is left.
+        QImage fresh = f->picture().copy();
+        TextOverlay::Draw(fresh, TextOverlay::JobFor(f->settings(), f->text(), f->textRect()));
+        EXPECT_EQ(f->textPicture(), fresh);
         f->OkBtn->click();
     });
     tool->click();
