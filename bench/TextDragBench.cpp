@@ -9,6 +9,8 @@
 //
 // bench-text-drag [FRAMES]   (default 200 per row)
 
+#include "BenchFrames.h"
+
 #include "app/ProcessSetup.h"
 #include "editor/fText.h"
 #include "util/ScriptedDialogs.h"
@@ -30,30 +32,6 @@ namespace {
 
 constexpr int kWidth = 4000, kHeight = 3000;
 constexpr double kGoal = 30;
-
-QImage picture()
-{
-    const QImage base(QStringLiteral(MELVORA_SOURCE_DIR "/data/preview1.jpg"));
-    if (!base.isNull())
-        return base.convertToFormat(QImage::Format_RGB32).scaled(kWidth, kHeight, Qt::IgnoreAspectRatio,
-                                                                  Qt::SmoothTransformation);
-    QImage img(kWidth, kHeight, QImage::Format_RGB32);
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-            img.setPixel(x, y, qRgb(x % 256, y % 256, (x ^ y) % 256));
-    return img;
-}
-
-double rate(int frames, const std::function<void(int)> &frame)
-{
-    QElapsedTimer t;
-    t.start();
-    for (int k = 0; k < frames; ++k) {
-        frame(k);
-        QCoreApplication::processEvents();
-    }
-    return frames / (double(t.nsecsElapsed()) / 1e9);
-}
 
 class FittedView : public QWidget
 {
@@ -84,13 +62,13 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
     QApplication app(argc, argv);
     const int frames = argc > 1 ? std::max(10, atoi(argv[1])) : 200;
-    const QImage img = picture();
+    const QImage img = BenchPicture(kWidth, kHeight);
 
     FittedView plain(img);
     plain.resize(1000, 700);
     plain.show();
     QCoreApplication::processEvents();
-    const double reference = rate(frames, [&](int) { plain.repaint(); });
+    const double reference = FramesPerSecond(frames, [&](int) { plain.repaint(); });
     plain.hide();
     std::printf("reference: drawImage of %d x %d fitted into 1000 x 700: %7.1f frames/s\n", kWidth, kHeight, reference);
 
@@ -120,7 +98,7 @@ int main(int argc, char **argv)
         form.EffectBox->setCurrentIndex(r.style);
         form.TextMemo->setPlainText(QString::fromUtf8(r.text));
         send(QEvent::MouseButtonPress, area.center(), Qt::LeftButton);
-        const double fps = rate(frames, [&](int k) {
+        const double fps = FramesPerSecond(frames, [&](int k) {
             const double a = k * 0.03;
             const QPointF at(area.center().x() + 0.4 * area.width() * std::sin(a),
                              area.center().y() + 0.35 * area.height() * std::sin(2 * a));
