@@ -587,11 +587,13 @@ public:
                     // Source points lie anywhere in the picture: ask for the
                     // memory of one a few pixels ahead while this one is worked.
                     if (x + kAhead < m_w) {
+                        // (A picture of one row has no row below.)
                         const int px = std::clamp(int(sx[size_t(x + kAhead)]), 0, m_w - 1);
-                        const int py = std::clamp(int(sy[size_t(x + kAhead)]), 0, m_h - 2);
+                        const int py = std::clamp(int(sy[size_t(x + kAhead)]), 0, m_h - 1);
                         const std::uint8_t *const *rows = py < y ? m_cur.data() : m_org.data();
                         __builtin_prefetch(rows[size_t(py)] + 3 * px);
-                        __builtin_prefetch(rows[size_t(py) + 1] + 3 * px);
+                        if (py + 1 < m_h)
+                            __builtin_prefetch(rows[size_t(py) + 1] + 3 * px);
                     }
                     sample(x, y, sx[size_t(x)], sy[size_t(x)], p + 3 * x);
                     if ((x & 63) == 63) {
