@@ -519,4 +519,36 @@ TEST(TextPage, StepOneInsertsTheDesignedPageAtTheSelectedRow)
     EXPECT_GT(red, 200);
 }
 
+TEST(PicInPic, EveryShippedClipartAndMaskCanBeUsed)
+{
+    PicInPic w;
+    for (const char *folder : {"cliparts", "masks"})
+        copyTree(QStringLiteral(MELVORA_BIN_DIR) + "/" + folder, w.data(folder));
+    TBildModulForm &e = w.open(640, 480, qRgb(90, 120, 150));
+    const QString handOff = w.ctx.folders.workFolder + "gr32.bmp";
+    ASSERT_TRUE(PictureFiles::save(e.currentPicture(), handOff, PictureFiles::Format::Bmp));
+    w.dialogs.clear();
+    {
+        TPicInPicForm f(e, handOff, TPicInPicForm::Collage, true);
+        const QStringList all = f.cliparts();
+        EXPECT_GE(all.size(), 10);
+        for (const QString &clipart : all)
+            EXPECT_TRUE(f.addClipart(clipart)) << clipart.toStdString();
+        EXPECT_EQ(f.document().count(), all.size());
+        // Every clipart is partly transparent, so the merge keeps some of the picture.
+        for (int i = 0; i < f.document().count(); ++i) {
+            const QImage &b = f.document().layer(i).bitmap;
+            EXPECT_EQ(qAlpha(b.pixel(0, 0)), 0) << all[i].toStdString();
+        }
+    }
+    {
+        TMasksForm m(e, handOff);
+        ASSERT_GE(m.Grid->thumbnails().size(), 5);
+        for (int k = 0; k < m.Grid->thumbnails().size(); ++k)
+            EXPECT_TRUE(m.chooseMask(k)) << m.Grid->thumbnails()[k].toStdString();
+    }
+    EXPECT_EQ(w.dialogs.texts(), QStringList());
+    QFile::remove(handOff);
+}
+
 } // namespace
