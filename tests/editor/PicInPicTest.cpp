@@ -30,6 +30,8 @@
 #include <QScrollArea>
 #include <QSlider>
 #include <QTest>
+#include <QTimer>
+#include "editor/fSize.h"
 
 namespace {
 
@@ -549,6 +551,40 @@ TEST(PicInPic, EveryShippedClipartAndMaskCanBeUsed)
     }
     EXPECT_EQ(w.dialogs.texts(), QStringList());
     QFile::remove(handOff);
+}
+
+TEST(PicInPic, CollageStartsOnANewPlainPicture)
+{
+    PicInPic w;
+    TBildModulForm &e = w.open(100, 100, qRgb(0, 0, 0));
+    const QString other = w.pictures.file("rot.bmp");
+    ASSERT_TRUE(filled(50, 50, qRgb(255, 0, 0)).save(other, "BMP"));
+    QTimer::singleShot(0, [] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<TSizeForm *>(top); d && d->isVisible()) {
+                d->OkBtn->click();   // the preset 1024 x 768
+            }
+    });
+    w.dialogs.answer(0xFFFFFF);   // white
+    e.runToolDialog = [&](QDialog &d) {
+        auto &f = dynamic_cast<TPicInPicForm &>(d);
+        EXPECT_EQ(f.mode(), 3);
+        EXPECT_FALSE(f.ExpertBox->isVisibleTo(&f));
+        EXPECT_EQ(f.document().base().size(), QSize(1024, 768));
+        w.dialogs.answer(other);
+        f.WeiteresBildBtn->click();
+        f.OkBtn->click();
+        return f.result() == QDialog::Accepted;
+    };
+    e.toolButton("CollagenBtn")->click();
+    ASSERT_EQ(e.FileListBox->count(), 2);
+    EXPECT_EQ(e.document().selected(), 1);
+    const QImage &out = e.document().picture();
+    ASSERT_EQ(out.size(), QSize(1024, 768));
+    EXPECT_TRUE(near(out.pixel(200, 200), qRgb(255, 0, 0)));   // in (10, 10) - (384, 384)
+    EXPECT_TRUE(near(out.pixel(900, 700), qRgb(255, 255, 255)));
+    w.dialogs.answer(false);
+    e.close();
 }
 
 } // namespace
