@@ -31,6 +31,8 @@
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include "editor/fSize.h"
 
 namespace {
@@ -126,6 +128,19 @@ TEST(PicInPic, ClipartsFromTheGalleryMergeThroughTheirMasks)
                                    "Die Größe des Bildes können Sie an den Ecken des Bildes verändern.");
         EXPECT_TRUE(f.TransparencyBar->isVisibleTo(&f));
         EXPECT_EQ(f.TransparencyBar->value(), 255);
+        // Dragging a cell adds it too, shortly after the drag starts.
+        const QRect first = f.ClipartGallery->visualItemRect(f.ClipartGallery->item(1));
+        QTest::mousePress(f.ClipartGallery->viewport(), Qt::LeftButton, {}, first.center());
+        QMouseEvent drag(QEvent::MouseMove, first.center() + QPointF(30, 0),
+                         f.ClipartGallery->viewport()->mapToGlobal(first.center() + QPointF(30, 0)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(f.ClipartGallery->viewport(), &drag);
+        EXPECT_EQ(f.document().count(), 1);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f.document().count() == 2; }, 3000));
+        QTest::mouseRelease(f.ClipartGallery->viewport(), Qt::LeftButton, {}, first.center() + QPoint(30, 0));
+        EXPECT_EQ(f.document().count(), 2);
+        f.RemoveBtn->click();
+        EXPECT_EQ(f.document().count(), 1);
         // "Clipart" only tells how.
         w.dialogs.clear();
         f.ClipartBtn->click();
@@ -403,6 +418,15 @@ TEST(Masks, BlackWhiteAndGreyMasksAgainstTheBackground)
         EXPECT_FALSE(m.chooseMask(3));
         EXPECT_TRUE(w.dialogs.lastText().startsWith("Die Datei konnte nicht geladen werden: "));
         EXPECT_TRUE(near(m.composed().pixel(60, 45), qRgb(0, 128, qBlue(picture) / 2), 3));
+        // The wheel scrolls the grid one row per notch, down for a turn towards the user.
+        m.Grid->setMinimumHeight(0);
+        m.Grid->setFixedHeight(60);
+        QApplication::processEvents();
+        EXPECT_GT(m.Grid->verticalScrollBar()->maximum(), 90);
+        QWheelEvent wheel(QPointF(20, 20), m.Grid->mapToGlobal(QPointF(20, 20)), {}, QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(m.Grid->viewport(), &wheel);
+        EXPECT_EQ(m.Grid->verticalScrollBar()->value(), 90);
         const double scale = m.viewScale();
         m.ZoomInBtn->click();
         EXPECT_DOUBLE_EQ(m.viewScale(), scale * 1.5);
