@@ -6,6 +6,7 @@
 // bench-editor-effects [REPEATS [ONLY]]   (default 3; ONLY: rows whose name contains it)
 
 #include "app/ProcessSetup.h"
+#include "editor/Geometry.h"
 #include "editor/PictureDocument.h"
 #include "editor/PictureFiles.h"
 #include "editor/TzelDrawImage.h"
@@ -179,8 +180,10 @@ int main(int argc, char **argv)
         {QStringLiteral("sharpen"), in, out});
     row("nach rechts drehen", [](QImage &img) { img = PictureOps::Turned(img, PictureOps::Turn::Right); },
         {QStringLiteral("rot"), in, out, QStringLiteral("d90")});
-    row("halbe Größe", [](QImage &img) {
-        img = img.scaled(img.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // The size dialog's scaler on the picture as the editor holds it.
+    const QImage held = photo.convertToFormat(QImage::Format_RGB32);
+    row("halbe Größe", [&](QImage &img) {
+        img = Geometry::Resized(held, held.size() / 2, Geometry::Filter::Resample);
     }, {QStringLiteral("resize"), in, out, QStringLiteral("0.5")});
 
     // Opening: the working copy, its thumbnail and a reduced decode for the
