@@ -329,7 +329,10 @@ VideoProduction::PrepareResult VideoProduction::prepareFrames()
         Converted c;
         if (m_aborted)
             return c;
-        const VideoPicture &pic = m_job.pictures[i - 1];
+        // Const access only (at()): the job's lists are shared with the
+        // caller's copy, and operator[] would detach them on two threads at
+        // once, handing one of them an empty picture name.
+        const VideoPicture &pic = m_job.pictures.at(i - 1);
         c.saved = convertKeyFrame(i, m_job.projectFolder + pic.fileName.trimmed(), pic.text.trimmed(), true);
         return c;
     });
@@ -345,7 +348,7 @@ VideoProduction::PrepareResult VideoProduction::prepareFrames()
         }
         postStatus(say(ProductionTexts::Id::ConvertingPicture).arg(i).arg(n));
         const QString base = FrameList::keyFrameName(i).chopped(10);
-        log(QStringLiteral("     Bild konvertiert: ") + m_job.pictures[i - 1].fileName.trimmed()
+        log(QStringLiteral("     Bild konvertiert: ") + m_job.pictures.at(i - 1).fileName.trimmed()
             + QStringLiteral("    NACH    encoder\\") + base);
         post(text(12004) + u' ' + base);
         step();
@@ -370,7 +373,7 @@ VideoProduction::PrepareResult VideoProduction::prepareFrames()
     for (int p = 0; p <= n; ++p) {
         if (!QFile::exists(encoderFile(FrameList::keyFrameName(p + 1))))
             continue;
-        const int style = p + 1 <= n ? m_job.styleOfName(m_job.pictures[p].effect) : kClosingStyle;
+        const int style = p + 1 <= n ? m_job.styleOfName(m_job.pictures.at(p).effect) : kClosingStyle;
         transitions << qMakePair(p, style);
     }
     // The engine path draws transition frames while it encodes (FrameFeed);
@@ -482,7 +485,7 @@ double VideoProduction::secondsOfKeyFrame(int position) const
     if (position == 0)
         return 1;
     if (position <= n)
-        return FrameList::secondsOfTimeText(m_job.pictures[position - 1].timeText, 4);
+        return FrameList::secondsOfTimeText(m_job.pictures.at(position - 1).timeText, 4);
     return 4;
 }
 
@@ -631,7 +634,7 @@ void VideoProduction::beginAudioJoin()
     const int task = m_engine->addTask(m_job.audioFiles.first());
     bool ok = task >= 0;
     for (int i = 1; ok && i < m_job.audioFiles.size(); ++i)
-        ok = m_engine->addInput(task, m_job.audioFiles[i]);
+        ok = m_engine->addInput(task, m_job.audioFiles.at(i));
     if (!ok) {
         m_audio.error = QStringLiteral("***Audio open error: ") + m_engine->lastError();
         m_engine->removeTask(task);
@@ -711,7 +714,7 @@ void VideoProduction::startEncoding()
     feed.transitionFrames = kTransitionFrames;
     const int n = int(m_job.pictures.size());
     for (int p = 0; p <= n; ++p)
-        feed.styles.insert(p, p + 1 <= n ? m_job.styleOfName(m_job.pictures[p].effect) : kClosingStyle);
+        feed.styles.insert(p, p + 1 <= n ? m_job.styleOfName(m_job.pictures.at(p).effect) : kClosingStyle);
     auto source = std::shared_ptr<ListFrameSource>(
         new ListFrameSource(std::move(feed), errors, [this](const QString &line) { post(line); },
                             say(ProductionTexts::Id::ReadFrame) + say(ProductionTexts::Id::Of),

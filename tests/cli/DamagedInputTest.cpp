@@ -99,6 +99,9 @@ Outcome runMake(const QString &home, const QStringList &args)
     o.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
     o.out = QString::fromUtf8(p.readAllStandardOutput());
     o.err = QString::fromUtf8(p.readAllStandardError());
+    // In the sanitizer build a report ends the program, whatever exit code
+    // the case expects; the report itself must not be there at all.
+    EXPECT_FALSE(o.err.contains("runtime error:") || o.err.contains("Sanitizer")) << o.err.toStdString();
     return o;
 }
 

@@ -91,7 +91,7 @@ TEST(BatchConversion, FiftyPhotographsToTiffWithADamagedOneInTheMiddle)
 {
     TempFolder pictures;
     photographs(pictures.path(), 50);
-    testsupport::writeFile(pictures.file("foto25b.jpg"), QByteArray("\xFF\xD8\xFF\xE0 damaged", 14));
+    testsupport::writeFile(pictures.file("foto25b.jpg"), QByteArray("\xFF\xD8\xFF\xE0 damaged"));
     // A name no Windows code page holds.
     QFile::copy(pictures.file("foto01.jpg"), pictures.file("Фото €.jpg"));
 

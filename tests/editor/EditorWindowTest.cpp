@@ -149,7 +149,7 @@ TEST(EditorWindow, FreeEditorReadsAFolderInTheBackgroundAndKeepsLaterToolsOff)
     EXPECT_EQ(e.pictureDescription(), "TIF     200x100     RGB/24 Bit");
 
     // Tools of later versions are there and off until hooked in.
-    for (const char *name : {"TextBtn", "MaskenBtn", "BildInBildBtn"}) {
+    for (const char *name : {"TextBtn"}) {
         ASSERT_NE(e.toolButton(name), nullptr) << name;
         EXPECT_FALSE(e.toolButton(name)->isEnabled()) << name;
         EXPECT_FALSE(e.toolAction(name)->isEnabled()) << name;

@@ -360,7 +360,7 @@ TEST_F(GalleryFixture, UnwritableOutputFolderStopsBeforeAnythingIsWritten)
 
 TEST_F(GalleryFixture, DamagedAndMissingPicturesAreLeftOut)
 {
-    ASSERT_TRUE(tmp.write("pictures/kaputt.jpg", QByteArray("\xff\xd8\xff\xe0 not really a jpeg", 24)));
+    ASSERT_TRUE(tmp.write("pictures/kaputt.jpg", QByteArray("\xff\xd8\xff\xe0 not really a jpeg")));
     const QString good = picture("gut.jpg", 160, 120);
     const GalleryResult r = GalleryBuild::run(
         job({tmp.file("pictures/kaputt.jpg") + " | a", tmp.file("pictures/fehlt.jpg") + " | b", good + " | c"}));
