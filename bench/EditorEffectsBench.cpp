@@ -26,6 +26,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -145,8 +147,17 @@ int main(int argc, char **argv)
     };
 
     TzelDrawImage host;
+    // Each effect at a quarter of its range; twist and fish-eye, whose cost
+    // depends on the value, also at their start value and at half range.
+    std::vector<std::pair<EffectEntry, int>> runs;
     for (const EffectEntry &e : EffectList()) {
-        const int v = e.number == 54 ? 64 : std::max(e.start, e.minimum + (e.maximum - e.minimum) / 4);
+        runs.emplace_back(e, e.number == 54 ? 64 : std::max(e.start, e.minimum + (e.maximum - e.minimum) / 4));
+        if (e.number == 10 || e.number == 11)
+            for (int v : {e.start, e.minimum + (e.maximum - e.minimum) / 2})
+                if (v != runs.back().second)
+                    runs.emplace_back(e, v);
+    }
+    for (const auto &[e, v] : runs) {
         const QString name = QString::fromUtf8(e.german) + QStringLiteral(" (") + QString::number(v) + u')';
         row(name.toUtf8().constData(), [&](QImage &img) {
             switch (e.number) {

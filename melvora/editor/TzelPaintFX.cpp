@@ -684,7 +684,7 @@ public:
                 if (y >= m_h)
                     return;
                 rowSource(y, sx.data(), sy.data());
-                auto prepare = [&](int x) [[gnu::always_inline]] {
+                auto prepare = [&](int x) __attribute__((always_inline)) {
                     const Tap &t = ring[x & (kRing - 1)] = locate(sx[size_t(x)], sy[size_t(x)], m_w, m_h);
                     const std::uint8_t *const *r0 = t.ty < y || (t.ty == y && t.tx < x) ? m_cur.data() : m_org.data();
                     const std::uint8_t *const *r1 = t.ty1 < y || (t.ty1 == y && t.tx < x) ? m_cur.data() : m_org.data();
@@ -848,8 +848,7 @@ void TzelPaintFX::Twist(QImage &img, int v)
         } else {
             for (int x = firstKept; x < w; ++x)
                 if (r[x] != 0) {
-                    cosA[x] = std::sin(r[x] / v);
-                    sinA[x] = std::cos(r[x] / v);
+                    ::sincos(r[x] / v, &cosA[x], &sinA[x]);   // one call for both
                 }
         }
         // Left of the centre each column takes the turn of its mirror
@@ -860,8 +859,7 @@ void TzelPaintFX::Twist(QImage &img, int v)
             sinA[x] = sinA[w - x];
         }
         if (firstKept > 0 && r[0] != 0) {
-            cosA[0] = std::sin(r[0] / v);
-            sinA[0] = std::cos(r[0] / v);
+            ::sincos(r[0] / v, &cosA[0], &sinA[0]);
         }
         int x = 0;
 #if defined(__SSE2__)
