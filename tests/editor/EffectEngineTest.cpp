@@ -286,15 +286,19 @@ TEST(EffectEngine, BlurOverBothCoresEqualsOnePassFromTheTop)
 void sampleByDefinition(const QImage &img, double sx, double sy, uchar *out)
 {
     const int w = img.width(), h = img.height();
-    int tx = int(std::trunc(sx)), ty = int(std::trunc(sy));
-    const double fx = std::fabs(sx - tx), fy = std::fabs(sy - ty);
+    const double txd = std::trunc(sx), tyd = std::trunc(sy);
+    const double fx = std::fabs(sx - txd), fy = std::fabs(sy - tyd);
     double wx0 = 1 - fx, wx1 = fx, wy0 = 1 - fy, wy1 = fy;
     if (sx < 0)
         std::swap(wx0, wx1);
     if (sy < 0)
         std::swap(wy0, wy1);
-    tx = tx < 0 ? w - ((-tx) % w) - 1 : (tx > w - 1 ? tx % w : tx);
-    ty = ty < 0 ? h - ((-ty) % h) - 1 : (ty > h - 1 ? ty % h : ty);
+    // The wrap worked on the real number: a source point may lie further
+    // out than an integer reaches.
+    auto wrap = [](double t, int n) {
+        return t < 0 ? n - int(std::fmod(-t, n)) - 1 : (t > n - 1 ? int(std::fmod(t, n)) : int(t));
+    };
+    const int tx = wrap(txd, w), ty = wrap(tyd, h);
     const int tx1 = tx + 1 >= w ? w - tx - 1 : tx + 1, ty1 = ty + 1 >= h ? h - ty - 1 : ty + 1;
     for (int c = 0; c < 3; ++c)
         out[c] = uchar(std::clamp(int(std::nearbyint(wx0 * wy0 * img.constScanLine(ty)[3 * tx + c]
@@ -344,7 +348,10 @@ TEST(EffectEngine, TwistAndFishEyeOverBothCoresEqualOnePassFromTheTop)
         int v;
         QSize size;
     } cases[] = {{true, 10, QSize(320, 240)}, {true, 125, QSize(301, 257)}, {true, 500, QSize(300, 240)},
-                 {false, 1, QSize(320, 240)}, {false, 40, QSize(301, 257)}, {false, 100, QSize(300, 240)}};
+                 {false, 1, QSize(320, 240)}, {false, 40, QSize(301, 257)}, {false, 100, QSize(300, 240)},
+                 // Radius 1300: the pixel (0, 3) lies a hair outside it, and
+                 // its source point some 2 * 10^9 pixels away.
+                 {false, 50, QSize(2600, 4)}};
     for (const Case &c : cases) {
         QImage fast = randomPicture(c.size.width(), c.size.height(), 7);
         QImage slow = fast.copy();
