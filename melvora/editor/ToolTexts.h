@@ -2,9 +2,9 @@
 
 #include <QString>
 
-// Texts of the editor's geometry, batch, conversion, file-type, morph and
-// drawing tools in the editor's five languages (language number 1 German,
-// 2 English, 3 Spanish, 4 Italian, 5 French).
+// Texts of the editor's geometry, batch, conversion, file-type, morph,
+// drawing, text and symbol tools in the editor's five languages (language
+// number 1 German, 2 English, 3 Spanish, 4 Italian, 5 French).
 namespace ToolTexts {
 
 enum Id : int {
@@ -28,6 +28,13 @@ enum Id : int {
     // airbrush
     AirbrushTitle, Size, Opacity, BrushColour, PickColour, PickHint, Undo, Fit, SaveChanges,
     ShapeRound, ShapeSquare, ShapeSlashLeft, ShapeSlashRight, ShapeHorizontal, ShapeVertical, ShapeSpray, Close,
+    // text
+    TextTitle, TextLabel, FontLabel, FontSize, TextRotation, ShadowDistance, FontColour, LightColour, ShadowColour,
+    RotationOneLine, InitialText, TextStylePrompt,
+    Style0, Style1, Style2, Style3, Style4, Style5, Style6, Style7, Style8, Style9, Style10, Style11, OkButton,
+    // symbols
+    SymbolTitle, ShapeRectangle, ShapeEllipse, ShapePolygon, ShapeStar, ShapeLine, ShapeTriangle, LineColour,
+    FillColour, FillSymbol, LineWidth, SymbolAspect, RoundCorners, CornerCount, SpikeCount, SpikeLength,
     Count
 };
 

@@ -1,6 +1,7 @@
 #include "fBildModul.h"
 
 #include "EditorTools.h"
+#include "PicInPicTools.h"
 #include "PictureView.h"
 #include "fLeadEffects.h"
 #include "fRahmen.h"
@@ -135,6 +136,7 @@ TBildModulForm::TBildModulForm(AppContext &ctx, QWidget *parent)
     buildSidePanels();
     hookOwnTools();
     EditorTools::Install(*this);
+    PicInPicTools::Install(*this);
     setPictureCommandsEnabled(false);
     Hilfe1->menuAction()->setVisible(false);
     FarbenDesProgramms1->setVisible(false);

@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QDragEnterEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -260,8 +261,7 @@ QWidget *PictureTabsheet::buildPreviewSide()
     v->addLayout(turns);
     BtnZwischentitel = button(QStringLiteral("BtnZwischentitel"),
                               AppTexts::fixedCaptions(m_ctx.languageWord, m_ctx.melvoraEdition).insertTextPage);
-    // The picture editor and the print studio come with their own windows.
-    BtnZwischentitel->setEnabled(false);
+    connect(BtnZwischentitel, &QPushButton::clicked, this, &PictureTabsheet::insertTextPage);
     v->addWidget(BtnZwischentitel);
     BildbearbeitungBitBtn = button(QStringLiteral("BildbearbeitungBitBtn"), Translate(7006));
     BildbearbeitungBitBtn->setEnabled(false);
@@ -757,6 +757,23 @@ bool PictureTabsheet::editCurrentPicture()
     setModified();
     showPreview();
     return true;
+}
+
+bool PictureTabsheet::insertTextPage()
+{
+    if (!isOpen())
+        return false;
+    m_form.closeBalloon();
+    TBildModulForm &editor = m_form.editorWindow();
+    editor.ConfigureEditor(m_form.editorSettings(QString()));
+    const QString file = editor.CreateTextPage(1600, 1200, m_form.bkgColor(), QDir::tempPath() + u'/');
+    if (file.isEmpty())
+        return false;
+    // At the first selected row, appended when none is selected.
+    const std::vector<int> rows = selectedRows();
+    const int added = addFiles({file}, rows.empty() ? -1 : rows.front());
+    QFile::remove(file);
+    return added > 0;
 }
 
 void PictureTabsheet::showPreview()

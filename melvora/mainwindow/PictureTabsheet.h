@@ -120,6 +120,10 @@ public:
     // "Bildbearbeitung" (button, F5, double-click on the preview): the
     // current picture in the picture editor; true when it came back changed.
     bool editCurrentPicture();
+    // "Textseite einfügen": the editor makes a 1600 x 1200 text page in the
+    // show's background colour; it goes into the list at the first selected
+    // row (appended when none is selected). False when cancelled.
+    bool insertTextPage();
 
     // ---- context menu ----
     void selectAll();

@@ -128,6 +128,8 @@ TMainForm::TMainForm(AppContext &ctx, QWidget *parent)
 
     m_lifecycle = new SlideshowLifecycle(*this, m_ctx);
     m_picturePage->attach(*m_lifecycle);
+    Zwischentiteleinfgen1->setEnabled(true);
+    connect(Zwischentiteleinfgen1, &QAction::triggered, m_picturePage, &PictureTabsheet::insertTextPage);
     // Step 4 opens the make wizard and its production windows.
     m_make = new MakeWindows(m_ctx, this);
     m_exportForm = new TExportForm(m_ctx, this);

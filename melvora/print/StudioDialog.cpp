@@ -1,5 +1,7 @@
 #include "StudioDialog.h"
 
+#include "StudioPictureGrid.h"
+
 #include "util/JpegIO.h"
 #include "util/QVT_Colors.h"
 #include "util/UserDialogs.h"
@@ -67,25 +69,8 @@ bool StudioDialog::moveSelectedRow(QTableWidget &grid, bool up)
     if (from < 0 || n == 0 || grid.selectedItems().isEmpty())
         return false;
     const int to = up ? (from == 0 ? n - 1 : from - 1) : (from == n - 1 ? 0 : from + 1);
-    moveRow(grid, from, to);
+    StudioPictureGrid::moveRow(grid, from, to);
     return true;
-}
-
-void StudioDialog::moveRow(QTableWidget &grid, int from, int to)
-{
-    if (from < 0 || to < 0 || from >= grid.rowCount() || to >= grid.rowCount())
-        return;
-    const bool blocked = grid.blockSignals(true);
-    QList<QTableWidgetItem *> items;
-    for (int c = 0; c < grid.columnCount(); ++c)
-        items << grid.takeItem(from, c);
-    grid.removeRow(from);
-    grid.insertRow(to);
-    for (int c = 0; c < grid.columnCount(); ++c)
-        grid.setItem(to, c, items[c]);
-    grid.blockSignals(blocked);
-    grid.setCurrentCell(to, 1);
-    grid.selectRow(to);
 }
 
 void StudioDialog::setAllTicks(QTableWidget &grid, int column, bool ticked)
@@ -107,9 +92,9 @@ QLabel *StudioDialog::headline(const QString &text)
     return l;
 }
 
-QTableWidget *StudioDialog::pictureGrid(int columns, int thumbPathColumn)
+StudioPictureGrid *StudioDialog::pictureGrid(int columns, int thumbPathColumn)
 {
-    auto *grid = new QTableWidget(0, columns, this);
+    auto *grid = new StudioPictureGrid(columns, this);
     grid->setObjectName(QStringLiteral("GalleryNextGrid"));
     grid->setColumnHidden(thumbPathColumn, true);
     grid->setIconSize(QSize(75, 75));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "StudioPictureGrid.h"
 #include "PrintStudioInput.h"
 
 #include <QDialog>
@@ -39,8 +40,6 @@ public:
     // Moves a row one up (the first to the end) or down (the last to the
     // start) and selects it; false without a selected row.
     static bool moveSelectedRow(QTableWidget &grid, bool up);
-    // Moves row from to the place of row to and selects it there.
-    static void moveRow(QTableWidget &grid, int from, int to);
     static void setAllTicks(QTableWidget &grid, int column, bool ticked);
 
     // A colour sample showing "  R:" r "  G:" g "  B:" b in the
@@ -55,7 +54,7 @@ protected:
     QLabel *headline(const QString &text);
     // The picture list: thumbnails 75 x 75, rows selected whole, the
     // thumbnail-path column hidden.
-    QTableWidget *pictureGrid(int columns, int thumbPathColumn);
+    StudioPictureGrid *pictureGrid(int columns, int thumbPathColumn);
     // A row of thumbnail, tick and thumbnail path (columns 0, 1, 2).
     static int addPictureRow(QTableWidget &grid, const QString &thumb, bool ticked);
     // A colour button (name + "Btn") with its swatch (name + "Swatch"); the

@@ -1,6 +1,7 @@
 #include "fKalenderModul.h"
 
 #include "CalendarMonth.h"
+#include "StudioPictureGrid.h"
 #include "editor/WorkingCopy.h"
 #include "util/JpegIO.h"
 #include "util/QVT_Colors.h"
@@ -35,7 +36,12 @@ TKalenderModulForm::TKalenderModulForm(const PrintStudioInput &input, UserDialog
     preview.languageNumber = input.languageNumber;
     preview.documentName = input.windowCaption;
 
-    GalleryNextGrid = pictureGrid(6, ColThumbPath);
+    StudioPictureGrid *grid = pictureGrid(6, ColThumbPath);
+    GalleryNextGrid = grid;
+    // Rows can be dragged to a new place; the months follow at once, since
+    // the list is in its new order when the drag is reported.
+    grid->setRowDragging(true);
+    connect(grid, &StudioPictureGrid::rowDragged, this, [this] { assignMonths(); });
     GalleryNextGrid->setHorizontalHeaderLabels({QString(), QString(), QString(),
                                                 tr5("Monat", "Month", "Mes", "Mese", "Mois"),
                                                 tr5("Bild", "Picture", "Imagen", "Immagine", "Image"), QString()});

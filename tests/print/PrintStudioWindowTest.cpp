@@ -38,6 +38,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTest>
 #include <QThread>
 
 #include <deque>
@@ -465,6 +466,102 @@ TEST(PrintStudioWindow, CalendarTicksTwelveRefusesABadYearAndPrintsTheMonths)
         k.PreviewBtn->click();
         EXPECT_EQ(s.dialogs.lastText(),
                   "Sie haben weniger als 12 Bilder ausgewählt! Möchten Sie trotzdem fortfahren?");
+        return int(QDialog::Rejected);
+    });
+    s.form->Druckstudio1->trigger();
+    EXPECT_TRUE(s.steps.empty());
+}
+
+namespace {
+
+// Drags a row of a picture list with the mouse, from the middle of row from
+// to the middle of row to.
+void dragRow(QTableWidget &grid, int from, int to)
+{
+    QWidget *view = grid.viewport();
+    auto middle = [&](int row) { return QPoint(200, grid.rowViewportPosition(row) + grid.rowHeight(row) / 2); };
+    QTest::mousePress(view, Qt::LeftButton, {}, middle(from));
+    const int steps = 4;
+    for (int i = 1; i <= steps; ++i)
+        QTest::mouseMove(view, middle(from) + (middle(to) - middle(from)) * i / steps);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, middle(to));
+}
+
+} // namespace
+
+TEST(PrintStudioWindow, CalendarRowsDraggedToANewPlaceTakeTheirMonthsFromTheNewOrder)
+{
+    Studio s;
+    QList<std::pair<QSize, QColor>> pics;
+    for (int i = 0; i < 13; ++i)
+        pics.append({i == 2 ? QSize(400, 300) : QSize(300, 400), QColor(20 * i, 100, 200)});
+    s.slideshow(pics);
+    s.steps.push_back([](QDialog &d) {
+        dynamic_cast<TSelectPrintModeForm &>(d).KalenderImage->click();
+        return d.result();
+    });
+    s.steps.push_back([&](QDialog &d) {
+        auto &k = dynamic_cast<TKalenderModulForm &>(d);
+        k.resize(1180, 2000);   // every row in view
+        QApplication::processEvents();
+        QTableWidget &grid = *k.GalleryNextGrid;
+        if (grid.rowCount() != 13) {
+            ADD_FAILURE() << "rows: " << grid.rowCount();
+            return int(QDialog::Rejected);
+        }
+        using K = TKalenderModulForm;
+        auto text = [&](int r, int c) { return grid.item(r, c)->text(); };
+        auto ticked = [&](int r) { return grid.item(r, K::ColTick)->checkState() == Qt::Checked; };
+        for (int r = 0; r < 13; ++r)
+            grid.item(r, K::ColTick)->setCheckState(Qt::Checked);
+        EXPECT_FALSE(ticked(12));   // the thirteenth tick is taken back
+        QStringList names, thumbs;
+        for (int r = 0; r < 13; ++r) {
+            names << text(r, K::ColName);
+            thumbs << text(r, K::ColThumbPath);
+        }
+        EXPECT_EQ(text(2, K::ColOrientation), "H");
+
+        // The landscape picture, March, is dragged down to the sixth place:
+        // the rows between move up a month, it becomes June, and its hidden
+        // cells go with it.
+        dragRow(grid, 2, 5);
+        EXPECT_EQ(text(5, K::ColName), names[2]);
+        EXPECT_EQ(text(5, K::ColThumbPath), thumbs[2]);
+        EXPECT_EQ(text(5, K::ColOrientation), "H");
+        EXPECT_EQ(text(2, K::ColName), names[3]);
+        EXPECT_EQ(grid.currentRow(), 5);
+        const QStringList months = {"Januar", "Februar", "März", "April", "Mai", "Juni"};
+        for (int r = 0; r < 6; ++r)
+            EXPECT_EQ(text(r, K::ColMonth), months[r]) << r;
+        EXPECT_EQ(text(11, K::ColMonth), "Dezember");
+
+        // The unticked last row dragged to the top carries its empty tick;
+        // ticking it then makes it January and the row that would be the
+        // thirteenth loses its tick.
+        dragRow(grid, 12, 0);
+        EXPECT_EQ(text(0, K::ColName), names[12]);
+        EXPECT_FALSE(ticked(0));
+        EXPECT_EQ(text(0, K::ColMonth), "");
+        EXPECT_EQ(text(1, K::ColMonth), "Januar");
+        EXPECT_EQ(text(12, K::ColMonth), "Dezember");
+        grid.item(0, K::ColTick)->setCheckState(Qt::Checked);
+        EXPECT_EQ(text(0, K::ColMonth), "Januar");
+        EXPECT_EQ(text(11, K::ColMonth), "Dezember");
+        EXPECT_FALSE(ticked(12));
+        EXPECT_EQ(text(12, K::ColMonth), "");
+
+        // A press and release without moving is a click: the tick changes,
+        // the order stays.
+        const QRect tick = grid.visualItemRect(grid.item(4, K::ColTick));
+        const QString fourth = text(4, K::ColName);
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, tick.center());
+        EXPECT_EQ(text(4, K::ColName), fourth);
+        // Dropped back on its own row, nothing moves.
+        dragRow(grid, 7, 7);
+        for (int r = 0; r < 13; ++r)
+            EXPECT_FALSE(text(r, K::ColName).isEmpty());
+        k.CloseBtn->click();
         return int(QDialog::Rejected);
     });
     s.form->Druckstudio1->trigger();
