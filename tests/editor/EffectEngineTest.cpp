@@ -271,14 +271,17 @@ void splitBlurByDefinition(QImage &img, int d)
 
 TEST(EffectEngine, BlurOverBothCoresEqualsOnePassFromTheTop)
 {
-    for (QSize size : {QSize(400, 300), QSize(260, 37)}) {
-        QImage fast = randomPicture(size.width(), size.height(), 11);
-        QImage slow = fast.copy();
-        FX::Blur(fast, 2);
-        for (int i = 0; i < 3; ++i)
-            splitBlurByDefinition(slow, 3);
-        EXPECT_EQ(fast, slow) << size.width() << "x" << size.height();
-    }
+    // Also the passes worked one behind the other down the picture: from
+    // the least height that does so (16) up, and the slider's 21 passes.
+    for (QSize size : {QSize(400, 300), QSize(260, 37), QSize(9, 16), QSize(40, 15), QSize(7, 17)})
+        for (int v : {0, 1, 2, 20}) {
+            QImage fast = randomPicture(size.width(), size.height(), 11);
+            QImage slow = fast.copy();
+            FX::Blur(fast, v);
+            for (int i = 0; i <= v; ++i)
+                splitBlurByDefinition(slow, 3);
+            EXPECT_EQ(fast, slow) << size.width() << "x" << size.height() << ", " << v + 1 << " passes";
+        }
 }
 
 // Twist and fish-eye as their definition reads: the arc tangent, one pass
