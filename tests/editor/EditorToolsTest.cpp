@@ -36,6 +36,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 struct Tools : MainWindowFixture {
@@ -303,6 +306,74 @@ TEST(BatchTools, ConversionIntoTheConvertFolderAndCancel)
     EXPECT_EQ(small, r.written);
     EditorTools::reportBatch(e, r);
     EXPECT_TRUE(w.dialogs.lastText().startsWith("Die Bearbeitung wurde abgebrochen.")) << w.dialogs.lastText().toStdString();
+}
+
+// A disk that fills in the middle of a batch over the list: files may grow
+// to 1 MB only, and one picture's result is larger. The run stops with the
+// message, the finished pictures are kept, no working copy is left half
+// written and no temporary file is left beside them.
+TEST(BatchTools, ADiskThatFillsStopsTheBatchWithAMessage)
+{
+    Tools w;
+    for (int i = 0; i < 4; ++i)
+        w.picture(QString("klein%1.jpg").arg(i), 400, 300);
+    QImage noise(2400, 1800, QImage::Format_RGB32);
+    quint32 seed = 1;
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            noise.setPixel(x, y, seed >> 8);
+        }
+    ASSERT_TRUE(noise.save(w.pictures.file("gross.jpg"), "JPEG", 95));
+    TBildModulForm &e = w.openSeries("foto.tif", {400, 300});
+    ASSERT_EQ(e.document().count(), 6);
+    int big = -1;
+    std::vector<QByteArray> before;
+    for (int i = 0; i < e.document().count(); ++i) {
+        QFile f(e.document().workingPath(i));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        before.push_back(f.readAll());
+        if (PictureFiles::storedSize(e.document().workingPath(i)).width() == 2400)
+            big = i;
+    }
+    ASSERT_GE(big, 0);
+
+    Batch::Operation op;
+    op.width = 2000;   // the noise stays well above 1 MB, the small ones below
+    Batch::Result r;
+    {
+        struct rlimit old {};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+        const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);   // a write past the limit fails with EFBIG
+        struct rlimit small = old;
+        small.rlim_cur = 1000000;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        r = EditorTools::batchOverList(e, op);
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldSignal);
+    }
+    EXPECT_FALSE(r.stoppedAt.isEmpty());
+    EXPECT_EQ(QFileInfo(r.stoppedAt).fileName(), QFileInfo(e.document().workingPath(big)).fileName());
+    EditorTools::reportBatch(e, r);
+    EXPECT_TRUE(w.dialogs.lastText().startsWith(
+        "Die Bearbeitung wurde angehalten, weil eine Datei nicht geschrieben werden konnte:"))
+        << w.dialogs.lastText().toStdString();
+    // Each working copy is either done (2000 wide) or untouched, byte for byte.
+    int done = 0;
+    for (int i = 0; i < e.document().count(); ++i) {
+        const QString path = e.document().workingPath(i);
+        if (PictureFiles::storedSize(path).width() == 2000 && i != big) {
+            ++done;
+            continue;
+        }
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+        EXPECT_EQ(f.readAll(), before[size_t(i)]) << path.toStdString();
+    }
+    EXPECT_EQ(done, r.written);
+    const QDir folder = QFileInfo(e.document().workingPath(0)).dir();
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden))
+        EXPECT_FALSE(name.contains(".tmp") || name.startsWith('.') || name.contains(".jpg.")) << name.toStdString();
 }
 
 QString xdgMime(const QStringList &args)

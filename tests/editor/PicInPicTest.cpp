@@ -30,6 +30,10 @@
 #include <QScrollArea>
 #include <QSlider>
 #include <QTest>
+#include <QTimer>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include "editor/fSize.h"
 
 namespace {
 
@@ -124,6 +128,19 @@ TEST(PicInPic, ClipartsFromTheGalleryMergeThroughTheirMasks)
                                    "Die Größe des Bildes können Sie an den Ecken des Bildes verändern.");
         EXPECT_TRUE(f.TransparencyBar->isVisibleTo(&f));
         EXPECT_EQ(f.TransparencyBar->value(), 255);
+        // Dragging a cell adds it too, shortly after the drag starts.
+        const QRect first = f.ClipartGallery->visualItemRect(f.ClipartGallery->item(1));
+        QTest::mousePress(f.ClipartGallery->viewport(), Qt::LeftButton, {}, first.center());
+        QMouseEvent drag(QEvent::MouseMove, first.center() + QPointF(30, 0),
+                         f.ClipartGallery->viewport()->mapToGlobal(first.center() + QPointF(30, 0)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(f.ClipartGallery->viewport(), &drag);
+        EXPECT_EQ(f.document().count(), 1);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f.document().count() == 2; }, 3000));
+        QTest::mouseRelease(f.ClipartGallery->viewport(), Qt::LeftButton, {}, first.center() + QPoint(30, 0));
+        EXPECT_EQ(f.document().count(), 2);
+        f.RemoveBtn->click();
+        EXPECT_EQ(f.document().count(), 1);
         // "Clipart" only tells how.
         w.dialogs.clear();
         f.ClipartBtn->click();
@@ -401,6 +418,15 @@ TEST(Masks, BlackWhiteAndGreyMasksAgainstTheBackground)
         EXPECT_FALSE(m.chooseMask(3));
         EXPECT_TRUE(w.dialogs.lastText().startsWith("Die Datei konnte nicht geladen werden: "));
         EXPECT_TRUE(near(m.composed().pixel(60, 45), qRgb(0, 128, qBlue(picture) / 2), 3));
+        // The wheel scrolls the grid one row per notch, down for a turn towards the user.
+        m.Grid->setMinimumHeight(0);
+        m.Grid->setFixedHeight(60);
+        QApplication::processEvents();
+        EXPECT_GT(m.Grid->verticalScrollBar()->maximum(), 90);
+        QWheelEvent wheel(QPointF(20, 20), m.Grid->mapToGlobal(QPointF(20, 20)), {}, QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(m.Grid->viewport(), &wheel);
+        EXPECT_EQ(m.Grid->verticalScrollBar()->value(), 90);
         const double scale = m.viewScale();
         m.ZoomInBtn->click();
         EXPECT_DOUBLE_EQ(m.viewScale(), scale * 1.5);
@@ -517,6 +543,72 @@ TEST(TextPage, StepOneInsertsTheDesignedPageAtTheSelectedRow)
         for (int x = 10; x < 600; x += 2)
             red += near(stored.pixel(x, y), qRgb(255, 0, 0), 40);
     EXPECT_GT(red, 200);
+}
+
+TEST(PicInPic, EveryShippedClipartAndMaskCanBeUsed)
+{
+    PicInPic w;
+    for (const char *folder : {"cliparts", "masks"})
+        copyTree(QStringLiteral(MELVORA_BIN_DIR) + "/" + folder, w.data(folder));
+    TBildModulForm &e = w.open(640, 480, qRgb(90, 120, 150));
+    const QString handOff = w.ctx.folders.workFolder + "gr32.bmp";
+    ASSERT_TRUE(PictureFiles::save(e.currentPicture(), handOff, PictureFiles::Format::Bmp));
+    w.dialogs.clear();
+    {
+        TPicInPicForm f(e, handOff, TPicInPicForm::Collage, true);
+        const QStringList all = f.cliparts();
+        EXPECT_GE(all.size(), 10);
+        for (const QString &clipart : all)
+            EXPECT_TRUE(f.addClipart(clipart)) << clipart.toStdString();
+        EXPECT_EQ(f.document().count(), all.size());
+        // Every clipart is partly transparent, so the merge keeps some of the picture.
+        for (int i = 0; i < f.document().count(); ++i) {
+            const QImage &b = f.document().layer(i).bitmap;
+            EXPECT_EQ(qAlpha(b.pixel(0, 0)), 0) << all[i].toStdString();
+        }
+    }
+    {
+        TMasksForm m(e, handOff);
+        ASSERT_GE(m.Grid->thumbnails().size(), 5);
+        for (int k = 0; k < m.Grid->thumbnails().size(); ++k)
+            EXPECT_TRUE(m.chooseMask(k)) << m.Grid->thumbnails()[k].toStdString();
+    }
+    EXPECT_EQ(w.dialogs.texts(), QStringList());
+    QFile::remove(handOff);
+}
+
+TEST(PicInPic, CollageStartsOnANewPlainPicture)
+{
+    PicInPic w;
+    TBildModulForm &e = w.open(100, 100, qRgb(0, 0, 0));
+    const QString other = w.pictures.file("rot.bmp");
+    ASSERT_TRUE(filled(50, 50, qRgb(255, 0, 0)).save(other, "BMP"));
+    QTimer::singleShot(0, [] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<TSizeForm *>(top); d && d->isVisible()) {
+                d->OkBtn->click();   // the preset 1024 x 768
+            }
+    });
+    w.dialogs.answer(0xFFFFFF);   // white
+    e.runToolDialog = [&](QDialog &d) {
+        auto &f = dynamic_cast<TPicInPicForm &>(d);
+        EXPECT_EQ(f.mode(), 3);
+        EXPECT_FALSE(f.ExpertBox->isVisibleTo(&f));
+        EXPECT_EQ(f.document().base().size(), QSize(1024, 768));
+        w.dialogs.answer(other);
+        f.WeiteresBildBtn->click();
+        f.OkBtn->click();
+        return f.result() == QDialog::Accepted;
+    };
+    e.toolButton("CollagenBtn")->click();
+    ASSERT_EQ(e.FileListBox->count(), 2);
+    EXPECT_EQ(e.document().selected(), 1);
+    const QImage &out = e.document().picture();
+    ASSERT_EQ(out.size(), QSize(1024, 768));
+    EXPECT_TRUE(near(out.pixel(200, 200), qRgb(255, 0, 0)));   // in (10, 10) - (384, 384)
+    EXPECT_TRUE(near(out.pixel(900, 700), qRgb(255, 255, 255)));
+    w.dialogs.answer(false);
+    e.close();
 }
 
 } // namespace
