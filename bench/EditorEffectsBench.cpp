@@ -148,7 +148,8 @@ int main(int argc, char **argv)
 
     TzelDrawImage host;
     // Each effect at a quarter of its range; twist and fish-eye, whose cost
-    // depends on the value, also at their start value and at half range.
+    // depends on the value, also at their start value and at half range,
+    // and the blur (v + 1 passes) at its strongest.
     std::vector<std::pair<EffectEntry, int>> runs;
     for (const EffectEntry &e : EffectList()) {
         runs.emplace_back(e, e.number == 54 ? 64 : std::max(e.start, e.minimum + (e.maximum - e.minimum) / 4));
@@ -156,6 +157,8 @@ int main(int argc, char **argv)
             for (int v : {e.start, e.minimum + (e.maximum - e.minimum) / 2})
                 if (v != runs.back().second)
                     runs.emplace_back(e, v);
+        if (e.number == 3)
+            runs.emplace_back(e, e.maximum);
     }
     for (const auto &[e, v] : runs) {
         const QString name = QString::fromUtf8(e.german) + QStringLiteral(" (") + QString::number(v) + u')';

@@ -328,20 +328,35 @@ namespace {
 void meanOfFour(std::uint8_t *__restrict out, const std::uint8_t *__restrict a, const std::uint8_t *__restrict b,
                 const std::uint8_t *__restrict c, const std::uint8_t *__restrict d, int n)
 {
-    for (int i = 0; i < n; ++i)
+    int i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time, summed in 16 bits.
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i *>(a + i));
+        const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + i));
+        const __m128i vc = _mm_loadu_si128(reinterpret_cast<const __m128i *>(c + i));
+        const __m128i vd = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + i));
+        const __m128i lo = _mm_srli_epi16(
+            _mm_add_epi16(_mm_add_epi16(_mm_unpacklo_epi8(va, zero), _mm_unpacklo_epi8(vb, zero)),
+                          _mm_add_epi16(_mm_unpacklo_epi8(vc, zero), _mm_unpacklo_epi8(vd, zero))),
+            2);
+        const __m128i hi = _mm_srli_epi16(
+            _mm_add_epi16(_mm_add_epi16(_mm_unpackhi_epi8(va, zero), _mm_unpackhi_epi8(vb, zero)),
+                          _mm_add_epi16(_mm_unpackhi_epi8(vc, zero), _mm_unpackhi_epi8(vd, zero))),
+            2);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i)
         out[i] = std::uint8_t((unsigned(a[i]) + b[i] + c[i] + d[i]) >> 2);
 }
 
-// One row of SplitBlur; rows above y are already blurred, rows below not.
-void splitBlurRow(QImage &img, int y, int d)
+// One row p of SplitBlur from its upper row ru and lower row rd (either
+// may be p itself, whose left part is then already blurred).
+void splitBlurRow(std::uint8_t *p, const std::uint8_t *ru, const std::uint8_t *rd, int w, int d)
 {
-    const int w = img.width(), h = img.height();
-    const int up = std::clamp(y - d < 0 ? y : y - d, 0, h - 1);
-    const int down = std::clamp(y + d >= h ? h - y : y + d, 0, h - 1);
-    std::uint8_t *p = img.scanLine(y);
-    const std::uint8_t *ru = img.constScanLine(up);
-    const std::uint8_t *rd = img.constScanLine(down);
-    if (up != y && down != y && w > 2 * d + 2) {
+    if (ru != p && rd != p && w > 2 * d + 2) {
         // The row reads only other rows: the middle columns in one sweep
         // over bytes, the edge columns by the rule below.
         auto edge = [&](int x) {
@@ -363,6 +378,19 @@ void splitBlurRow(QImage &img, int y, int d)
         for (int c = 0; c < 3; ++c)
             p[3 * x + c] = std::uint8_t((ru[3 * l + c] + rd[3 * l + c] + ru[3 * r + c] + rd[3 * r + c]) >> 2);
     }
+}
+
+// The upper and lower row SplitBlur reads for row y.
+int upperRow(int y, int d, int h) { return std::clamp(y - d < 0 ? y : y - d, 0, h - 1); }
+int lowerRow(int y, int d, int h) { return std::clamp(y + d >= h ? h - y : y + d, 0, h - 1); }
+
+// One row of SplitBlur in the picture; rows above y are already blurred,
+// rows below not.
+void splitBlurRow(QImage &img, int y, int d)
+{
+    const int h = img.height();
+    splitBlurRow(img.scanLine(y), img.constScanLine(upperRow(y, d, h)), img.constScanLine(lowerRow(y, d, h)),
+                 img.width(), d);
 }
 
 } // namespace
@@ -411,8 +439,36 @@ void TzelPaintFX::SplitBlur(QImage &img, int d)
 
 void TzelPaintFX::Blur(QImage &img, int v)
 {
-    for (int i = 0; i <= v; ++i)
-        SplitBlur(img, 3);
+    constexpr int d = 3;
+    const int passes = v + 1, w = img.width(), h = img.height();
+    if (passes < 2 || w < 1 || h < 4 * d + 4) {
+        for (int i = 0; i < passes; ++i)
+            SplitBlur(img, d);
+        return;
+    }
+    // The passes one behind the other down the picture, d + 1 rows apart,
+    // so the rows they work stay in the cache instead of every pass
+    // reading the whole picture again. Row y of pass k reads row y - d of
+    // pass k (done d + 1 steps ago, not yet overwritten by pass k + 1) and
+    // row y + d of pass k - 1 (done the step before). The bottom rows read
+    // rows h - y near the top as their own pass left them, long since
+    // overwritten by later passes: those rows are kept per pass.
+    const int lag = d + 1;
+    const size_t rowBytes = size_t(3) * size_t(w);
+    std::vector<std::uint8_t> kept(size_t(passes) * size_t(d + 1) * rowBytes);
+    auto keptRow = [&](int pass, int row) { return kept.data() + (size_t(pass) * size_t(d + 1) + size_t(row)) * rowBytes; };
+    for (int step = 0; step < h + (passes - 1) * lag; ++step)
+        for (int k = 0; k < passes; ++k) {
+            const int y = step - k * lag;
+            if (y < 0 || y >= h)
+                continue;
+            std::uint8_t *p = img.scanLine(y);
+            const int up = upperRow(y, d, h), down = lowerRow(y, d, h);
+            const std::uint8_t *rd = y + d >= h ? keptRow(k, down) : img.constScanLine(down);
+            splitBlurRow(p, img.constScanLine(up), rd, w, d);
+            if (y >= 1 && y <= d)
+                std::memcpy(keptRow(k, y), p, rowBytes);
+        }
 }
 
 namespace {
