@@ -1,5 +1,6 @@
 #include "fBildModul.h"
 
+#include "EditorIcons.h"
 #include "EditorTools.h"
 #include "PicInPicTools.h"
 #include "PictureView.h"
@@ -223,10 +224,20 @@ void TBildModulForm::buildMenus()
     CommandBar->addAction(BilderserieSpeichern1);
     CommandBar->addAction(Rueckgaengig1);
     CommandBar->addAction(DruckstudioStarten1);
+    // The commands keep their captions beside the drawings.
+    CommandBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    CommandBar->setIconSize(QSize(24, 24));
+    BildSpeichern1->setObjectName(QStringLiteral("BildSpeichern1"));
+    BilderserieSpeichern1->setObjectName(QStringLiteral("BilderserieSpeichern1"));
+    Rueckgaengig1->setObjectName(QStringLiteral("Rueckgaengig1"));
+    DruckstudioStarten1->setObjectName(QStringLiteral("DruckstudioStarten1"));
+    for (QAction *a : CommandBar->actions())
+        a->setIcon(EditorIcons::ForControl(m_ctx.folders.programFolder, a->objectName()));
     addToolBarBreak();
     SymbolBar = addToolBar(QStringLiteral("Symbole"));
     SymbolBar->setObjectName(QStringLiteral("SymbolBar"));
     SymbolBar->setMovable(false);
+    SymbolBar->setIconSize(QSize(24, 24));
 }
 
 void TBildModulForm::addTool(const QString &name, int text, int group, QMenu *menu, bool compactHidden,
@@ -242,7 +253,11 @@ void TBildModulForm::addTool(const QString &name, int text, int group, QMenu *me
     tool->button->setObjectName(name);
     tool->menuItem = menu->addAction(T(text));
     tool->menuItem->setObjectName(name + QStringLiteral("Item"));
-    tool->symbol = SymbolBar->addAction(T(text).left(2));
+    // Without its drawing a symbol shows the caption's first two letters.
+    const QIcon icon = EditorIcons::ForControl(m_ctx.folders.programFolder, name);
+    tool->symbol = SymbolBar->addAction(icon.isNull() ? T(text).left(2) : T(text));
+    tool->symbol->setIcon(icon);
+    tool->menuItem->setIcon(icon);
     tool->symbol->setToolTip(T(text));
     tool->symbol->setObjectName(name + QStringLiteral("Symbol"));
     Tool *t = tool.get();
