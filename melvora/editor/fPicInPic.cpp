@@ -373,6 +373,12 @@ bool TPicInPicForm::addSymbol(const QImage &picture, const QImage &mask)
     return addLayer(picture, mask);
 }
 
+bool TPicInPicForm::addSymbol(const SymbolSpec &spec)
+{
+    const SymbolPictures symbol = RenderSymbol(spec);
+    return addSymbol(symbol.picture, symbol.mask);
+}
+
 void TPicInPicForm::openPictureDialog()
 {
     const QString file = m_editor.context().dialogs->openFile(
@@ -399,9 +405,9 @@ void TPicInPicForm::openSymbolDialog()
 {
     if (!chooseSymbol)
         return;
-    QImage picture, mask;
-    if (chooseSymbol(picture, mask))
-        addSymbol(picture, mask);
+    SymbolSpec spec;
+    if (chooseSymbol(spec))
+        addSymbol(spec);
 }
 
 void TPicInPicForm::showBalloon()

@@ -611,4 +611,43 @@ TEST(PicInPic, CollageStartsOnANewPlainPicture)
     e.close();
 }
 
+TEST(PicInPic, SymbolsComeFromTheChooserAsLayersWithTheirMask)
+{
+    PicInPic w;
+    TBildModulForm &e = w.open(1000, 1000, qRgb(0, 0, 0));
+    e.runToolDialog = [&](QDialog &d) {
+        auto &f = dynamic_cast<TPicInPicForm &>(d);
+        EXPECT_EQ(f.HeadingLabel->text(), "Symbole einfügen");
+        EXPECT_TRUE(f.SymboleBtn->isVisibleTo(&f));
+        int asked = 0;
+        f.chooseSymbol = [&](SymbolSpec &spec) {
+            ++asked;
+            spec.shape = SymbolKind::Rectangle;
+            spec.fillColour = QColor(0, 255, 0);
+            spec.lineColour = QColor(255, 0, 0);
+            spec.fill = true;
+            return asked == 1;   // the second time the chooser is cancelled
+        };
+        f.setMode(f.mode());
+        EXPECT_TRUE(f.SymboleBtn->isEnabled());
+        f.SymboleBtn->click();
+        f.SymboleBtn->click();
+        EXPECT_EQ(asked, 2);
+        EXPECT_EQ(f.document().count(), 1);
+        EXPECT_EQ(PictureFiles::storedSize(w.ctx.folders.workFolder + "actsymbol.bmp"), QSize(500, 500));
+        EXPECT_EQ(PictureFiles::storedSize(w.ctx.folders.workFolder + "actsymbol-mask.bmp"), QSize(500, 500));
+        // A 500 x 500 symbol lies on a 707 x 707 canvas.
+        EXPECT_EQ(f.document().layer(0).bitmap.size(), QSize(707, 707));
+        f.document().setLocation(QRectF(0, 0, 1000, 1000));
+        f.OkBtn->click();
+        return f.result() == QDialog::Accepted;
+    };
+    e.toolButton("SymboleBtn")->click();
+    const QImage &out = e.document().picture();
+    EXPECT_TRUE(near(out.pixel(500, 500), qRgb(0, 255, 0)));   // the inside, filled
+    EXPECT_TRUE(near(out.pixel(5, 5), qRgb(0, 0, 0)));         // outside the canvas' picture
+    w.dialogs.answer(false);
+    e.close();
+}
+
 } // namespace
