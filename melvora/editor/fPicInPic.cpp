@@ -486,6 +486,16 @@ void TPicInPicForm::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
+void TPicInPicForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // The view has its real size only now.
+    if (!m_fitted) {
+        m_fitted = true;
+        QTimer::singleShot(0, this, &TPicInPicForm::fit);
+    }
+}
+
 bool TPicInPicForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != ClipartGallery->viewport())

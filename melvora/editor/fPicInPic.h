@@ -103,6 +103,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -129,4 +130,5 @@ private:
     QListWidgetItem *m_pressedItem = nullptr;
     QPoint m_pressAt;
     bool m_dragStarted = false;
+    bool m_fitted = false;
 };
