@@ -364,6 +364,16 @@ TEST(PicInPic, TextAndEffectPicturesBecomeLayers)
     EXPECT_EQ(settings.ReadString("Text", "FontColor"), "0080FF");
     EXPECT_EQ(settings.ReadString("Text", "ShadowColor"), "000000");
     EXPECT_EQ(settings.ReadString("Text", "Shadow"), "4");
+    {
+        // The next text layer starts from them.
+        TPicInPicFontForm again(e, ini);
+        EXPECT_EQ(again.textColour(), QColor(0, 128, 255));
+        EXPECT_EQ(again.shadowColour(), QColor(0, 0, 0));
+        EXPECT_EQ(again.ShadowEdit->text(), "4");
+        EXPECT_EQ(again.TextEdit->text(), "Ihr Text");
+        again.TextEdit->clear();
+        EXPECT_EQ(again.text(), "Ihr Text");
+    }
     // Text pixels in the text colour landed in the layer's square.
     const QImage out = e.document().picture().convertToFormat(QImage::Format_RGB32);
     int textPixels = 0, green = 0;
