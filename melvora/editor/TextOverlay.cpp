@@ -171,19 +171,19 @@ QFont FontFor(const QString &family, int points)
     return font;
 }
 
-void Draw(QImage &picture, const Job &job)
+QRect Draw(QImage &picture, const Job &job)
 {
     if (picture.isNull())
-        return;
+        return {};
     const QPainterPath path = textPath(job);
     if (path.isEmpty())
-        return;
+        return {};
     const int d = std::max(0, job.distance);
     const int style = std::clamp(job.style, 0, StyleCount - 1);
     // Everything drawn lies within the text's bounds and the shadow reach.
     const QRect area = path.boundingRect().toAlignedRect().adjusted(-2, -2, d + 2, d + 2) & picture.rect();
     if (area.isEmpty())
-        return;
+        return {};
     QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
     layer.fill(Qt::transparent);
     {
@@ -223,6 +223,7 @@ void Draw(QImage &picture, const Job &job)
     }
     QPainter p(&picture);
     p.drawImage(area.topLeft(), layer);
+    return area;
 }
 
 QString JoinLines(const QStringList &lines)
