@@ -5,6 +5,7 @@
 #include "PictureFiles.h"
 #include "fBildModul.h"
 #include "fPicInPicDialogs.h"
+#include "fSelectSymbol.h"
 
 #include "app/AppContext.h"
 #include "util/UserDialogs.h"
@@ -214,6 +215,15 @@ TPicInPicForm::TPicInPicForm(TBildModulForm &editor, const QString &picturePath,
     });
     connect(CancelBtn, &QPushButton::clicked, this, &TPicInPicForm::reject);
     connect(View, &LayerView::selectionChanged, this, &TPicInPicForm::selectionChanged);
+    // The symbol chooser of the text tools.
+    chooseSymbol = [this](SymbolSpec &spec) {
+        const std::optional<SymbolSpec> chosen = TSelectSymbolForm::choose(
+            this, m_editor.settings().languageNumber, *m_editor.context().dialogs,
+            [this](QDialog &d) { return run(d) ? int(QDialog::Accepted) : int(QDialog::Rejected); });
+        if (chosen)
+            spec = *chosen;
+        return chosen.has_value();
+    };
 
     // Opening: the gallery, the base picture without layers, the fitting
     // scale, the bars hidden, the mode's tools.

@@ -34,6 +34,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 #include "editor/fSize.h"
+#include "editor/fSelectSymbol.h"
 
 namespace {
 
@@ -656,6 +657,37 @@ TEST(PicInPic, SymbolsComeFromTheChooserAsLayersWithTheirMask)
     const QImage &out = e.document().picture();
     EXPECT_TRUE(near(out.pixel(500, 500), qRgb(0, 255, 0)));   // the inside, filled
     EXPECT_TRUE(near(out.pixel(5, 5), qRgb(0, 0, 0)));         // outside the canvas' picture
+    w.dialogs.answer(false);
+    e.close();
+}
+
+TEST(PicInPic, TheSymbolButtonOpensTheSymbolChooser)
+{
+    PicInPic w;
+    TBildModulForm &e = w.open(600, 600, qRgb(0, 0, 0));
+    e.runToolDialog = [&](QDialog &d) {
+        auto &f = dynamic_cast<TPicInPicForm &>(d);
+        EXPECT_TRUE(f.SymboleBtn->isEnabled());
+        int shown = 0;
+        f.runDialog = [&](QDialog &c) {
+            auto &chooser = dynamic_cast<TSelectSymbolForm &>(c);
+            ++shown;
+            chooser.setShape(SymbolKind::Ellipse);
+            chooser.OkBtn->click();
+            return chooser.result() == QDialog::Accepted;
+        };
+        f.SymboleBtn->click();
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(f.document().count(), 1);
+        // Cancelled: nothing more.
+        f.runDialog = [&](QDialog &) { return false; };
+        f.SymboleBtn->click();
+        EXPECT_EQ(f.document().count(), 1);
+        f.OkBtn->click();
+        return f.result() == QDialog::Accepted;
+    };
+    e.toolButton("SymboleBtn")->click();
+    EXPECT_EQ(e.document().undoCount(), 1);
     w.dialogs.answer(false);
     e.close();
 }
