@@ -287,6 +287,30 @@ TEST(TextTool, AFontThatIsNotInstalledKeepsItsName)
     EXPECT_TRUE(testsupport::readFile(w.ini(e)).contains("FontName=Keine Solche Schrift\r\n"));
 }
 
+TEST(TextTool, EnglishTexts)
+{
+    testsupport::TempFolder dir;
+    ScriptedDialogs dialogs;
+    TTextForm f(nullptr, 2, dir.file("text.ini"), dialogs);
+    QImage grey(120, 80, QImage::Format_RGB32);
+    grey.fill(kGrey);
+    f.prepare(grey);
+    EXPECT_EQ(f.TextMemo->toPlainText(), "Your Text");
+    EXPECT_EQ(f.EffectBox->itemText(9), "Drop Shadow");
+    EXPECT_EQ(f.EffectBox->itemText(5), "Raised light");
+    EXPECT_EQ(f.EffectBox->placeholderText(), "Effect of Text -please select-");
+    EXPECT_EQ(f.PickBtn->text(), "Pick colour from picture");
+    f.show();
+    f.TextMemo->setPlainText("One\nTwo");
+    f.RotationBar->setValue(10);
+    EXPECT_EQ(dialogs.lastText(), "Rotation is only possible with one line of text!");
+    dialogs.answer(false);
+    f.close();
+    EXPECT_EQ(dialogs.lastText(), "Save changes?");
+    EXPECT_EQ(f.result(), QDialog::Rejected);
+    EXPECT_TRUE(QFileInfo::exists(dir.file("text.ini")));
+}
+
 TEST(SymbolChooser, ShapesControlsPreviewAndResult)
 {
     TextTool w;
