@@ -1512,6 +1512,15 @@ void TBildModulForm::showEvent(QShowEvent *event)
     if (m_previousTitle.isNull())
         m_previousTitle = QGuiApplication::applicationDisplayName();
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Korvana"));
+    if (!m_sizedToScreen && screen()) {
+        // The tool panel stacks some thirty buttons whose height follows the
+        // panel's; a window of a fixed size cuts the last ones off on a tall
+        // screen and runs off a small one. The first showing takes the whole
+        // free desktop, later ones keep what the user made of it.
+        m_sizedToScreen = true;
+        setGeometry(screen()->availableGeometry());
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
     QMainWindow::showEvent(event);
     layoutToolButtons();
 }

@@ -268,6 +268,7 @@ private:
     enum class Mode { None, EditPicture, Free, PrintHost, TextPage };
     Mode m_mode = Mode::None;
     bool m_writtenBack = false;
+    bool m_sizedToScreen = false;
     bool m_redEyeMode = false;
     bool m_cropMode = false;
     QRect m_redEyeSelection;
