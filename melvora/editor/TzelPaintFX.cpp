@@ -820,7 +820,7 @@ private:
             const int now = done.load(std::memory_order_acquire);
             if (now > col)
                 return;
-            if (spins < 2048) {   // the row above is usually a few pixels from there
+            if (spins < 256) {   // the row above is usually a few pixels from there (some microseconds)
                 spinPause();
                 continue;
             }
