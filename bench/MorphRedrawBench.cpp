@@ -8,6 +8,8 @@
 //
 // bench-morph-redraw [FRAMES]   (default 300 per row)
 
+#include "BenchFrames.h"
+
 #include "app/ProcessSetup.h"
 #include "editor/fMorph.h"
 
@@ -26,36 +28,10 @@ namespace {
 constexpr int kWidth = 1920, kHeight = 1080;
 constexpr double kGoal = 30;
 
-QImage picture()
-{
-    const QImage base(QStringLiteral(MELVORA_SOURCE_DIR "/data/preview1.jpg"));
-    if (!base.isNull())
-        return base.convertToFormat(QImage::Format_RGB32).scaled(kWidth, kHeight, Qt::IgnoreAspectRatio,
-                                                                  Qt::SmoothTransformation);
-    QImage img(kWidth, kHeight, QImage::Format_RGB32);
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-            img.setPixel(x, y, qRgb(x % 256, y % 256, (x ^ y) % 256));
-    return img;
-}
-
 void send(QWidget &w, QEvent::Type type, QPointF at, Qt::MouseButtons held)
 {
     QMouseEvent e(type, at, w.mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
     QCoreApplication::sendEvent(&w, &e);
-}
-
-// Frames per second of frames calls of frame(k), each followed by the
-// painting it asked for.
-double rate(int frames, const std::function<void(int)> &frame)
-{
-    QElapsedTimer t;
-    t.start();
-    for (int k = 0; k < frames; ++k) {
-        frame(k);
-        QCoreApplication::processEvents();
-    }
-    return frames / (double(t.nsecsElapsed()) / 1e9);
 }
 
 // The pointer's way: a wide figure of eight over the view, a few pixels a
@@ -96,13 +72,13 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
     QApplication app(argc, argv);
     const int frames = argc > 1 ? std::max(10, atoi(argv[1])) : 300;
-    const QImage img = picture();
+    const QImage img = BenchPicture(kWidth, kHeight);
 
     PlainView plain(img.convertToFormat(QImage::Format_ARGB32));
     plain.resize(kWidth, kHeight);
     plain.show();
     QCoreApplication::processEvents();
-    const double reference = rate(frames, [&](int) { plain.update(); });
+    const double reference = FramesPerSecond(frames, [&](int) { plain.update(); });
     plain.hide();
     std::printf("reference: drawImage of %d x %d, whole view: %7.1f frames/s\n", kWidth, kHeight, reference);
 
@@ -121,7 +97,7 @@ int main(int argc, char **argv)
             engine.setTool(tool, 20);
             engine.setSize(size);
             send(view, QEvent::MouseButtonPress, way(0), Qt::LeftButton);
-            const double fps = rate(frames, [&](int k) { send(view, QEvent::MouseMove, way(k + 1), Qt::LeftButton); });
+            const double fps = FramesPerSecond(frames, [&](int k) { send(view, QEvent::MouseMove, way(k + 1), Qt::LeftButton); });
             send(view, QEvent::MouseButtonRelease, way(frames), Qt::NoButton);
             met = met && fps >= kGoal;
             std::printf("morph brush %-5s size %3d, stroke:      %7.1f frames/s  (goal %.0f; %.2f x reference)\n",
@@ -129,7 +105,7 @@ int main(int argc, char **argv)
         }
     }
     // The strength slider bends the whole picture anew at each release.
-    const double full = rate(std::max(10, frames / 10), [&](int k) {
+    const double full = FramesPerSecond(std::max(10, frames / 10), [&](int k) {
         engine.setScale(k % 2 ? 1.5 : 0.5);
         view.update();
     });

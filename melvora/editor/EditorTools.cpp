@@ -12,6 +12,7 @@
 #include "fMorph.h"
 #include "fSize.h"
 #include "fStapel.h"
+#include "fText.h"
 #include "fZelEffects.h"
 
 #include "app/AppContext.h"
@@ -341,6 +342,7 @@ void Install(TBildModulForm &editor)
     editor.setToolHandler(QStringLiteral("StapelBtn"), [e] { runBatch(*e); });
     editor.setToolHandler(QStringLiteral("MorphingBtn"), [e] { morphPicture(*e); });
     editor.setToolHandler(QStringLiteral("ZeichnenBtn"), [e] { drawOnPicture(*e); });
+    editor.setToolHandler(QStringLiteral("TextBtn"), [e] { addTextToPicture(*e); });
     for (QAction *a : editor.Tools1->actions())
         if (a->text() == editor.context().Translate(22044)) {
             a->setObjectName(QStringLiteral("Bildformatkonvertieren1"));

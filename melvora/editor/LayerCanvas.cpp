@@ -86,17 +86,36 @@ QImage ComposeOnBackground(const QImage &picture, const QImage &mask, const QIma
 {
     if (picture.isNull() || background.isNull())
         return {};
-    const QImage layer = Layered(picture, mask);
-    if (layer.isNull())
-        return {};
+    // The same as laying the picture's canvas over the background with the
+    // picture's rectangle on the background's middle, without building the
+    // canvas: only the picture's rectangle of the mask canvas is not black.
+    const QImage pic = picture.convertToFormat(QImage::Format_RGB32);
+    QImage m;
+    if (!mask.isNull()) {
+        m = mask.size() == pic.size() ? mask : mask.scaled(pic.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m = m.convertToFormat(QImage::Format_RGB32);
+        if (m.isNull())
+            return {};
+    }
     QImage out = background.convertToFormat(QImage::Format_RGB32);
-    QPainter p(&out);
-    // The picture's rectangle on the canvas lies on the background's middle.
-    const QRect inner = PictureRect(picture.size());
-    const QPoint at((background.width() - picture.width()) / 2 - inner.left(),
-                    (background.height() - picture.height()) / 2 - inner.top());
-    p.drawImage(at, layer);
-    p.end();
+    if (out.isNull())
+        return {};
+    out.detach();
+    const int left = (out.width() - pic.width()) / 2, top = (out.height() - pic.height()) / 2;
+    const int x0 = std::max(0, -left), x1 = std::min(pic.width(), out.width() - left);
+    const int y0 = std::max(0, -top), y1 = std::min(pic.height(), out.height() - top);
+    auto mix = [](uint p, uint b, uint a) { return (p * a + b * (255 - a) + 127) / 255; };
+    for (int y = y0; y < y1; ++y) {
+        const auto *prow = reinterpret_cast<const QRgb *>(pic.constScanLine(y));
+        const auto *mrow = m.isNull() ? nullptr : reinterpret_cast<const QRgb *>(m.constScanLine(y));
+        auto *orow = reinterpret_cast<QRgb *>(out.scanLine(y + top)) + left;
+        for (int x = x0; x < x1; ++x) {
+            const uint a = mrow ? uint(AlphaFromMask(mrow[x])) : 255u;
+            const QRgb p = prow[x], b = orow[x];
+            orow[x] = qRgb(int(mix(uint(qRed(p)), uint(qRed(b)), a)), int(mix(uint(qGreen(p)), uint(qGreen(b)), a)),
+                           int(mix(uint(qBlue(p)), uint(qBlue(b)), a)));
+        }
+    }
     return out;
 }
 

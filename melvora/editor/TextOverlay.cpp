@@ -66,41 +66,32 @@ QImage filled(const QPainterPath &path, const QRect &area, const QColor &colour,
     return layer;
 }
 
-// The part of the text within `depth` pixels of its edge facing `towards`
-// (towards = (-1, -1): the top left edge), in colour.
-QImage edge(const QPainterPath &path, const QRect &area, const QColor &colour, QPoint towards, int depth)
-{
-    QImage band = filled(path, area, colour);
-    QPainter p(&band);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setCompositionMode(QPainter::CompositionMode_DestinationOut);
-    p.translate(-area.topLeft());
-    // What stays is where the text shifted away from the edge does not reach.
-    p.fillPath(path.translated(-towards.x() * depth, -towards.y() * depth), Qt::black);
-    return band;
-}
-
 void over(QPainter &p, const QImage &layer)
 {
     p.drawImage(0, 0, layer);
 }
 
-// Edge depth of the bevelled styles.
-int bevelDepth(int style)
+// Edge depth of the bevelled styles, in step with the font.
+int bevelDepth(int style, int pixelSize)
 {
+    double divisor = 20;
     switch (style) {
     case InsetExtraLight:
     case RaisedExtraLight:
-        return 1;
+        divisor = 64;
+        break;
     case InsetLight:
     case RaisedLight:
-        return 2;
+        divisor = 40;
+        break;
     case InsetHeavy:
     case RaisedHeavy:
-        return 3;
+        divisor = 28;
+        break;
     default:
-        return 4;
+        break;
     }
+    return std::max(1, int(std::lround(pixelSize / divisor)));
 }
 
 } // namespace
@@ -171,19 +162,22 @@ QFont FontFor(const QString &family, int points)
     return font;
 }
 
-void Draw(QImage &picture, const Job &job)
+QRect Draw(QImage &picture, const Job &job)
 {
     if (picture.isNull())
-        return;
+        return {};
     const QPainterPath path = textPath(job);
     if (path.isEmpty())
-        return;
+        return {};
     const int d = std::max(0, job.distance);
     const int style = std::clamp(job.style, 0, StyleCount - 1);
-    // Everything drawn lies within the text's bounds and the shadow reach.
-    const QRect area = path.boundingRect().toAlignedRect().adjusted(-2, -2, d + 2, d + 2) & picture.rect();
+    const bool bevelled = style >= InsetLight && style <= RaisedExtraLight;
+    const int depth = bevelled ? bevelDepth(style, FontFor(job.fontName, job.size).pixelSize()) : 0;
+    // Everything drawn lies within the text's bounds and the reach of shadow and edges.
+    const int m = std::max(d, depth) + 2;
+    const QRect area = path.boundingRect().toAlignedRect().adjusted(-m, -m, m, m) & picture.rect();
     if (area.isEmpty())
-        return;
+        return {};
     QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
     layer.fill(Qt::transparent);
     {
@@ -211,18 +205,19 @@ void Draw(QImage &picture, const Job &job)
         default:
             break;
         }
-        over(p, filled(path, area, job.colour));
-        if (style >= InsetLight && style <= RaisedExtraLight) {
-            // Light falls from the top left: a raised text is lit on its top
-            // left edges and shaded on the others, an inset one the reverse.
+        if (bevelled) {
+            // Light falls from the top left: a raised text catches it on its
+            // top left edges and throws shade below right, an inset one the
+            // reverse. The edges lie around the letters, so the face stays whole.
             const bool raised = style >= RaisedLight;
-            const int depth = bevelDepth(style);
-            over(p, edge(path, area, raised ? job.light : job.shadow, QPoint(-1, -1), depth));
-            over(p, edge(path, area, raised ? job.shadow : job.light, QPoint(1, 1), depth));
+            over(p, filled(path, area, raised ? job.light : job.shadow, QPointF(-depth, -depth)));
+            over(p, filled(path, area, raised ? job.shadow : job.light, QPointF(depth, depth)));
         }
+        over(p, filled(path, area, job.colour));
     }
     QPainter p(&picture);
     p.drawImage(area.topLeft(), layer);
+    return area;
 }
 
 QString JoinLines(const QStringList &lines)

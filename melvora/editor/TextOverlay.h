@@ -51,8 +51,9 @@ struct Job {
 // A job from the dialog's settings; style 0 takes the text colour as its light colour.
 Job JobFor(const Settings &s, const QString &text, const QRect &rect);
 
-// Draws the job onto picture. An empty text draws nothing.
-void Draw(QImage &picture, const Job &job);
+// Draws the job onto picture and answers the part that changed (empty when
+// nothing did). An empty text draws nothing.
+QRect Draw(QImage &picture, const Job &job);
 
 // The font of a job: the named family when it is installed, else a bold
 // sans-serif in its place (the name itself stays what the user chose).

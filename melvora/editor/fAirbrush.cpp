@@ -1,5 +1,6 @@
 #include "fAirbrush.h"
 
+#include "BarField.h"
 #include "PictureFiles.h"
 #include "ToolTexts.h"
 
@@ -100,19 +101,8 @@ TAirbrushForm::TAirbrushForm(QWidget *parent, int languageNumber, const QString 
     }
     side->addLayout(shapes);
 
-    auto row = [&](const QString &label, QSlider *&bar, QLineEdit *&edit, int low, int high) {
-        side->addWidget(new QLabel(label));
-        auto *r = new QHBoxLayout;
-        bar = new QSlider(Qt::Horizontal);
-        bar->setRange(low, high);
-        edit = new QLineEdit;
-        edit->setMaximumWidth(50);
-        r->addWidget(bar, 1);
-        r->addWidget(edit);
-        side->addLayout(r);
-    };
-    row(t(ToolTexts::Size), SizeBar, SizeEdit, 1, 200);
-    row(t(ToolTexts::Opacity), OpacityBar, OpacityEdit, 1, 100);
+    addBarWithField(side, t(ToolTexts::Size), SizeBar, SizeEdit, 1, 200);
+    addBarWithField(side, t(ToolTexts::Opacity), OpacityBar, OpacityEdit, 1, 100);
     connect(SizeBar, &QSlider::valueChanged, this, [this](int v) {
         m_settings.size = v;
         if (SizeEdit->text() != QString::number(v))

@@ -5,6 +5,7 @@
 #include "PictureFiles.h"
 #include "fBildModul.h"
 #include "fPicInPicDialogs.h"
+#include "fSelectSymbol.h"
 
 #include "app/AppContext.h"
 #include "util/UserDialogs.h"
@@ -214,6 +215,15 @@ TPicInPicForm::TPicInPicForm(TBildModulForm &editor, const QString &picturePath,
     });
     connect(CancelBtn, &QPushButton::clicked, this, &TPicInPicForm::reject);
     connect(View, &LayerView::selectionChanged, this, &TPicInPicForm::selectionChanged);
+    // The symbol chooser of the text tools.
+    chooseSymbol = [this](SymbolSpec &spec) {
+        const std::optional<SymbolSpec> chosen = TSelectSymbolForm::choose(
+            this, m_editor.settings().languageNumber, *m_editor.context().dialogs,
+            [this](QDialog &d) { return run(d) ? int(QDialog::Accepted) : int(QDialog::Rejected); });
+        if (chosen)
+            spec = *chosen;
+        return chosen.has_value();
+    };
 
     // Opening: the gallery, the base picture without layers, the fitting
     // scale, the bars hidden, the mode's tools.
@@ -373,6 +383,12 @@ bool TPicInPicForm::addSymbol(const QImage &picture, const QImage &mask)
     return addLayer(picture, mask);
 }
 
+bool TPicInPicForm::addSymbol(const SymbolSpec &spec)
+{
+    const SymbolPictures symbol = RenderSymbol(spec);
+    return addSymbol(symbol.picture, symbol.mask);
+}
+
 void TPicInPicForm::openPictureDialog()
 {
     const QString file = m_editor.context().dialogs->openFile(
@@ -399,9 +415,9 @@ void TPicInPicForm::openSymbolDialog()
 {
     if (!chooseSymbol)
         return;
-    QImage picture, mask;
-    if (chooseSymbol(picture, mask))
-        addSymbol(picture, mask);
+    SymbolSpec spec;
+    if (chooseSymbol(spec))
+        addSymbol(spec);
 }
 
 void TPicInPicForm::showBalloon()
@@ -478,6 +494,16 @@ void TPicInPicForm::keyPressEvent(QKeyEvent *event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void TPicInPicForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // The view has its real size only now.
+    if (!m_fitted) {
+        m_fitted = true;
+        QTimer::singleShot(0, this, &TPicInPicForm::fit);
+    }
 }
 
 bool TPicInPicForm::eventFilter(QObject *watched, QEvent *event)

@@ -29,6 +29,8 @@ public:
     bool isRunning() const { return m_production.isRunning(); }
     bool finished() const { return m_finished; }
     VideoProduction::Result result() const { return m_result; }
+    // The production itself, whose signals the window shows.
+    VideoProduction &production() { return m_production; }
     QString code() const { return m_job.code; }
     // Completion texts for the finished production.
     VideoSelection::Completion completion(bool portalTarget) const;

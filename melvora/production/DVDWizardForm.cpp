@@ -143,7 +143,7 @@ DVDWizardForm::DVDWizardForm(AppContext &ctx, QWidget *parent)
     else
         CbCodecQual->addItems({"Highest", "Very High", "High", "Medium", "Low"});
     CbCodecQual->setCurrentIndex(2);
-    form->addRow(QStringLiteral("Qualität"), CbCodecQual);
+    form->addRow(VideoSelection::fieldLabel(VideoSelection::FieldLabel::Quality, ctx.languageWord), CbCodecQual);
 
     ChkBurn = new QCheckBox(QStringLiteral("High Quality Diashow VCD oder SVCD sofort nach Erstellung brennen"));
     ChkBurn->setObjectName(QStringLiteral("ChkBurn"));
@@ -156,7 +156,7 @@ DVDWizardForm::DVDWizardForm(AppContext &ctx, QWidget *parent)
     FreeSpaceEdit->setObjectName(QStringLiteral("FreeSpaceEdit"));
     FreeSpaceEdit->setReadOnly(true);
     form->addRow(QStringLiteral("Video"), DiashowSizeEdit);
-    form->addRow(QStringLiteral("Frei"), FreeSpaceEdit);
+    form->addRow(VideoSelection::fieldLabel(VideoSelection::FieldLabel::Free, ctx.languageWord), FreeSpaceEdit);
     v->addLayout(form);
 
     auto *row = new QHBoxLayout;

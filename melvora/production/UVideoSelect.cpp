@@ -45,7 +45,7 @@ UVideoSelect::UVideoSelect(AppContext &ctx, DVDWizardForm &format, QWidget *pare
     }
     v->addLayout(grid);
 
-    ResolutionLabel = new QLabel(QStringLiteral("Auflösung"));
+    ResolutionLabel = new QLabel(VideoSelection::fieldLabel(VideoSelection::FieldLabel::Resolution, ctx.languageWord));
     CbResolution = new QComboBox;
     CbResolution->setObjectName(QStringLiteral("CbResolution"));
     for (int i = 0; i < VideoFormats::kResolutionCount; ++i)
@@ -90,7 +90,7 @@ UVideoSelect::UVideoSelect(AppContext &ctx, DVDWizardForm &format, QWidget *pare
     auto *space = new QHBoxLayout;
     space->addWidget(new QLabel(QStringLiteral("Video")));
     space->addWidget(DiashowSizeEdit);
-    space->addWidget(new QLabel(QStringLiteral("Frei")));
+    space->addWidget(new QLabel(VideoSelection::fieldLabel(VideoSelection::FieldLabel::Free, ctx.languageWord)));
     space->addWidget(FreeSpaceEdit);
     v->addLayout(space);
 

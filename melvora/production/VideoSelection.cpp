@@ -214,6 +214,22 @@ QString noCompressionText(const QString &l)
         : QStringLiteral("Note: Without Compression, Audio will not be added and videofile will grow extremely!");
 }
 
+QString fieldLabel(FieldLabel label, const QString &l)
+{
+    switch (label) {
+    case FieldLabel::Resolution:
+        return pick(l, QStringLiteral("Auflösung"), QStringLiteral("Resolution"), QStringLiteral("Resolución"),
+                    QStringLiteral("Risoluzione"), QStringLiteral("Résolution"));
+    case FieldLabel::Free:
+        return pick(l, QStringLiteral("Frei"), QStringLiteral("Free"), QStringLiteral("Libre"), QStringLiteral("Libero"),
+                    QStringLiteral("Libre"));
+    case FieldLabel::Quality:
+        return pick(l, QStringLiteral("Qualität"), QStringLiteral("Quality"), QStringLiteral("Calidad"),
+                    QStringLiteral("Qualità"), QStringLiteral("Qualité"));
+    }
+    return {};
+}
+
 namespace {
 
 struct AviCodec {

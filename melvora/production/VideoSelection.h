@@ -60,6 +60,11 @@ QString openFolderCaption(const QString &languageWord);
 struct CompletionButtons { QString folder, usb, link; };
 CompletionButtons completionButtons(const QString &languageWord);
 
+// The selection and format windows' own field labels, which carry no number
+// in the translation table.
+enum class FieldLabel { Resolution, Free, Quality };
+QString fieldLabel(FieldLabel label, const QString &languageWord);
+
 // The AVI path's codec list: entry 0 "no compression" in the language,
 // then the four-character codes of the FFmpeg video encoders of this system
 // that write AVI, without the excluded ones.

@@ -92,8 +92,21 @@ bool write(const QString &picturePath, const QImage &picture)
 QImage load(const QString &picturePath, ErrorLog *log)
 {
     const QString thumbPath = pathFor(picturePath);
+    // The list keeps one thumbnail per picture, so a thumbnail file far
+    // larger than a thumbnail (damaged, or made by something else) is read
+    // at a reduced scale and kept at thumbnail size: a header claiming
+    // 1879 x 60727 pixels would otherwise hold 450 MB for every picture
+    // that shows it. Thumbnails of the usual size are read as they are.
+    const QSize header = JpegIO::headerSizeOfFile(thumbPath);
+    QSize keep;
+    if (header.isValid() && header.height() > 0
+        && (header.height() > kMaxLoadedHeight || header.width() > kMaxLoadedWidth)) {
+        keep = header.scaled(kMaxLoadedWidth, kHeight, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    }
     JpegIO::DecodeError error = JpegIO::DecodeError::None;
-    QImage img = JpegIO::decodeFile(thumbPath, {}, &error);
+    QImage img = JpegIO::decodeFile(thumbPath, keep, &error);
+    if (!img.isNull() && keep.isValid() && img.size() != keep)
+        img = img.scaled(keep, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (img.isNull() && log) {
         QString line = QStringLiteral("LoadFileException(MainForm.JpegToBmp): ") + thumbPath;
         if (error == JpegIO::DecodeError::TooLarge)

@@ -14,6 +14,10 @@ class ErrorLog;
 namespace Thumbnail {
 
 inline constexpr int kHeight = 70;
+// A thumbnail file larger than this is shrunk when it is read (to kHeight
+// high, at most kMaxLoadedWidth wide, keeping its proportions).
+inline constexpr int kMaxLoadedHeight = 2 * kHeight;
+inline constexpr int kMaxLoadedWidth = 16 * kHeight;
 
 QString pathFor(const QString &picturePath);
 

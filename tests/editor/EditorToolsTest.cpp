@@ -8,10 +8,14 @@
 #include "editor/fBildModul.h"
 #include "editor/fMorph.h"
 #include "editor/fFileAsc.h"
+#include "editor/fLeadEffects.h"
+#include "editor/fRahmen.h"
+#include "editor/fZelEffects.h"
 #include "editor/fKonvertModul.h"
 #include "editor/fStapel.h"
 #include "editor/fRotate.h"
 #include "editor/fSize.h"
+#include "mainwindow/GradientPanel.h"
 
 #include "MainWindowFixture.h"
 #include "ProjectFixtures.h"
@@ -26,10 +30,14 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
+
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -300,6 +308,74 @@ TEST(BatchTools, ConversionIntoTheConvertFolderAndCancel)
     EXPECT_TRUE(w.dialogs.lastText().startsWith("Die Bearbeitung wurde abgebrochen.")) << w.dialogs.lastText().toStdString();
 }
 
+// A disk that fills in the middle of a batch over the list: files may grow
+// to 1 MB only, and one picture's result is larger. The run stops with the
+// message, the finished pictures are kept, no working copy is left half
+// written and no temporary file is left beside them.
+TEST(BatchTools, ADiskThatFillsStopsTheBatchWithAMessage)
+{
+    Tools w;
+    for (int i = 0; i < 4; ++i)
+        w.picture(QString("klein%1.jpg").arg(i), 400, 300);
+    QImage noise(2400, 1800, QImage::Format_RGB32);
+    quint32 seed = 1;
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            noise.setPixel(x, y, seed >> 8);
+        }
+    ASSERT_TRUE(noise.save(w.pictures.file("gross.jpg"), "JPEG", 95));
+    TBildModulForm &e = w.openSeries("foto.tif", {400, 300});
+    ASSERT_EQ(e.document().count(), 6);
+    int big = -1;
+    std::vector<QByteArray> before;
+    for (int i = 0; i < e.document().count(); ++i) {
+        QFile f(e.document().workingPath(i));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        before.push_back(f.readAll());
+        if (PictureFiles::storedSize(e.document().workingPath(i)).width() == 2400)
+            big = i;
+    }
+    ASSERT_GE(big, 0);
+
+    Batch::Operation op;
+    op.width = 2000;   // the noise stays well above 1 MB, the small ones below
+    Batch::Result r;
+    {
+        struct rlimit old {};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+        const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);   // a write past the limit fails with EFBIG
+        struct rlimit small = old;
+        small.rlim_cur = 1000000;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        r = EditorTools::batchOverList(e, op);
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldSignal);
+    }
+    EXPECT_FALSE(r.stoppedAt.isEmpty());
+    EXPECT_EQ(QFileInfo(r.stoppedAt).fileName(), QFileInfo(e.document().workingPath(big)).fileName());
+    EditorTools::reportBatch(e, r);
+    EXPECT_TRUE(w.dialogs.lastText().startsWith(
+        "Die Bearbeitung wurde angehalten, weil eine Datei nicht geschrieben werden konnte:"))
+        << w.dialogs.lastText().toStdString();
+    // Each working copy is either done (2000 wide) or untouched, byte for byte.
+    int done = 0;
+    for (int i = 0; i < e.document().count(); ++i) {
+        const QString path = e.document().workingPath(i);
+        if (PictureFiles::storedSize(path).width() == 2000 && i != big) {
+            ++done;
+            continue;
+        }
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+        EXPECT_EQ(f.readAll(), before[size_t(i)]) << path.toStdString();
+    }
+    EXPECT_EQ(done, r.written);
+    const QDir folder = QFileInfo(e.document().workingPath(0)).dir();
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden))
+        EXPECT_FALSE(name.contains(".tmp") || name.startsWith('.') || name.contains(".jpg.")) << name.toStdString();
+}
+
 QString xdgMime(const QStringList &args)
 {
     QByteArray out;
@@ -486,3 +562,59 @@ TEST(AirbrushTools, StrokesUndoOneByOneAndSettingsAreKept)
 }
 
 } // namespace
+
+TEST(ToolDialogLook, EveryToolDialogShowsTheEditorsGradientOrNone)
+{
+    Tools w;
+    TBildModulForm &e = w.open(w.picture("look.jpg", 640, 480));
+    EditorSettings s = e.settings();
+    s.gradientStartColour = 0x0000FF;   // red (red in the lowest byte)
+    s.gradientEndColour = 0xFF0000;     // blue
+    s.colouredLayout = true;
+    e.OpenEditorWindow(s);
+
+    TStapelForm batch(e);
+    TRahmenForm frames(e, QString());
+    const std::vector<std::pair<const char *, QDialog *>> dialogs = {
+        {"effects", &e.effectDialog()},    {"colour and sharpness", &e.colourDialog()},
+        {"rotation", &EditorTools::rotateForm(e)}, {"size", &EditorTools::sizeForm(e)},
+        {"batch", &batch},                 {"frames", &frames}};
+    auto cornerColours = [](QDialog &d) {
+        d.resize(d.sizeHint().expandedTo(QSize(300, 300)));
+        d.show();
+        QApplication::processEvents();
+        const QImage shot = d.grab().toImage();
+        d.hide();
+        return std::pair{shot.pixelColor(0, 0), shot.pixelColor(0, shot.height() - 1)};
+    };
+    for (const auto &[name, d] : dialogs) {
+        const auto [top, bottom] = cornerColours(*d);
+        // The user sees the gradient from the editor's start colour at the
+        // top to its end colour at the bottom, behind the controls.
+        EXPECT_GT(top.red(), 230) << name;
+        EXPECT_LT(top.blue(), 25) << name;
+        EXPECT_LT(bottom.red(), 25) << name;
+        EXPECT_GT(bottom.blue(), 230) << name;
+        GradientPanel *panel = TBildModulForm::toolDialogPanel(*d);
+        ASSERT_NE(panel, nullptr) << name;
+        EXPECT_EQ(panel->geometry(), d->rect()) << name;
+    }
+
+    // An editor without gradients shows none in its dialogs either, also in
+    // those made before.
+    s.colouredLayout = false;
+    e.OpenEditorWindow(s);
+    for (const auto &[name, d] : dialogs) {
+        const QColor plain = d->palette().window().color();
+        const auto [top, bottom] = cornerColours(*d);
+        EXPECT_EQ(top, plain) << name;
+        EXPECT_EQ(bottom, plain) << name;
+    }
+
+    // Qt's own dialogs keep their look.
+    QMessageBox box(&e);
+    box.show();
+    QApplication::processEvents();
+    EXPECT_EQ(TBildModulForm::toolDialogPanel(box), nullptr);
+    box.hide();
+}

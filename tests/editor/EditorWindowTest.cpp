@@ -148,11 +148,10 @@ TEST(EditorWindow, FreeEditorReadsAFolderInTheBackgroundAndKeepsLaterToolsOff)
     e.FileListBox->setCurrentRow(24);
     EXPECT_EQ(e.pictureDescription(), "TIF     200x100     RGB/24 Bit");
 
-    // Tools of later versions are there and off until hooked in.
-    for (const char *name : {"TextBtn"}) {
-        ASSERT_NE(e.toolButton(name), nullptr) << name;
-        EXPECT_FALSE(e.toolButton(name)->isEnabled()) << name;
-        EXPECT_FALSE(e.toolAction(name)->isEnabled()) << name;
+    // Every tool is hooked in; a handler set again takes the place of the old one.
+    for (const QString &name : e.toolNames()) {
+        EXPECT_TRUE(e.toolButton(name)->isEnabled()) << qPrintable(name);
+        EXPECT_TRUE(e.toolAction(name)->isEnabled()) << qPrintable(name);
     }
     EXPECT_EQ(e.toolNames().size(), 26);
     int ran = 0;

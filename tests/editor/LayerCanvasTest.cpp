@@ -276,3 +276,17 @@ TEST(LayerCanvas, MasksFadeThePictureIntoTheBackground)
                    2, "grey mask");
     }
 }
+
+TEST(LayerCanvas, MaskedPictureLiesOnTheMiddleOfALargerBackground)
+{
+    QImage mask = filled(2, 1, qRgb(0, 0, 0));
+    mask.setPixel(1, 0, qRgb(255, 255, 255));
+    const QImage out = ComposeOnBackground(filled(40, 20, qRgb(0, 0, 250)), mask, filled(60, 40, qRgb(9, 9, 9)));
+    ASSERT_EQ(out.size(), QSize(60, 40));
+    EXPECT_EQ(out.pixel(9, 20), qRgb(9, 9, 9));      // left of the picture
+    EXPECT_EQ(out.pixel(12, 20), qRgb(9, 9, 9));     // the mask's black half
+    EXPECT_EQ(out.pixel(45, 20), qRgb(0, 0, 250));   // the white half
+    EXPECT_EQ(out.pixel(45, 9), qRgb(9, 9, 9));      // above the picture
+    EXPECT_EQ(out.pixel(49, 29), qRgb(0, 0, 250));   // its last pixel
+    EXPECT_EQ(out.pixel(50, 29), qRgb(9, 9, 9));
+}

@@ -158,11 +158,11 @@ TEST(TextOverlayStyles, RaisedAndInsetLightOppositeEdges)
         const std::vector<QPoint> light = mostlyOf(img, 1), shadow = mostlyOf(img, 2);
         ASSERT_GT(light.size(), 20u) << c.style;
         ASSERT_GT(shadow.size(), 20u) << c.style;
-        // Both stay within the text.
+        // Both lie around the letters, whose face stays whole.
         for (const auto *set : {&light, &shadow})
             for (const QPoint &p : *set)
-                ASSERT_NE(plain.pixel(p), qRgb(255, 255, 255)) << c.style;
-        EXPECT_FALSE(pixelsOf(img, kText).empty()) << c.style;   // the face is still there
+                ASSERT_NE(plain.pixel(p), kText) << c.style;
+        EXPECT_EQ(pixelsOf(img, kText), pixelsOf(plain, kText)) << c.style;
         // Raised: lit on the top left edges, shaded on the bottom right; inset the reverse.
         const QPointF l = meanOf(light), s = meanOf(shadow);
         if (c.raised) {

@@ -29,6 +29,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -57,11 +58,13 @@ struct MakeSetup {
 
     // keepPictures > 0 shortens the example to its first pictures, each
     // shown for `seconds`, so that a real production stays short.
-    explicit MakeSetup(int keepPictures = 0, int pictureSeconds = 2)
+    explicit MakeSetup(int keepPictures = 0, int pictureSeconds = 2, const QString &locale = "de_DE")
     {
         ctx.dialogs = &dialogs;
-        account.start(ctx, "Melvora");
-        ctx.projectFolder = ctx.folders.slideshowRoot + "Diashow_0001/";
+        account.start(ctx, "Melvora", locale);
+        // The example slideshow's folder is named in the interface language.
+        ctx.projectFolder = ctx.folders.slideshowRoot
+            + (QFileInfo::exists(ctx.folders.slideshowRoot + "Diashow_0001") ? "Diashow_0001/" : "Slideshow_0001/");
         if (keepPictures > 0)
             shortenExample(keepPictures, pictureSeconds);
         windows = std::make_unique<MakeWindows>(ctx, &main);
@@ -805,6 +808,113 @@ TEST(ProductionWindows, ResolutionLabelsAreTheSameInBothWindows)
                 EXPECT_EQ(list->itemText(i), lists[0]->itemText(i)) << i;
         }
     }
+}
+
+// The English interface: every text of the selection, format and production
+// windows that exists in English is English, down to the message list and
+// the questions; the German ones left are those with no English wording.
+TEST(ProductionWindows, EnglishInterfaceInEveryStepWindow)
+{
+    MakeSetup s(2, 1, "en_US");
+    ASSERT_EQ(s.ctx.languageWord, "ENGLISH");
+    s.ctx.folders.videoFolder = s.account.home.file("videos") + "/";
+    s.ctx.folders.encoderFolder = s.ctx.folders.videoFolder + "encoder/";
+    auto buttonTexts = [](QWidget &w) {
+        QStringList texts;
+        for (QPushButton *b : w.findChildren<QPushButton *>())
+            texts << b->text();
+        return texts;
+    };
+
+    UVideoSelect &select = s.windows->videoSelect();
+    for (const char *text : {"Help", "Cancel", "Next"})
+        EXPECT_TRUE(buttonTexts(select).contains(text)) << text;
+    EXPECT_EQ(select.PalRadioButton->text(), "PAL (Europe)");
+    EXPECT_EQ(select.NTSCRadioButton->text(), "NTSC (USA, Japan)");
+    EXPECT_EQ(select.CbResolution->itemText(0), "HD 1080p 1920 x 1080 - best for HD Video");
+    auto labelTexts = [](QWidget &w) {
+        QStringList texts;
+        for (QLabel *l : w.findChildren<QLabel *>())
+            texts << l->text();
+        return texts;
+    };
+    for (const char *text : {"Resolution", "Free"})
+        EXPECT_TRUE(labelTexts(select).contains(text)) << text;
+
+    DVDWizardForm &format = s.windows->formatWindow();
+    std::optional<VideoFormatChoice> started;
+    format.startProduction = [&](const VideoFormatChoice &c, bool) {
+        started = c;
+        return true;
+    };
+    format.show();
+    EXPECT_EQ(format.windowTitle(), "Make Slideshow");
+    for (const char *text : {"Cancel", "Next"})
+        EXPECT_TRUE(buttonTexts(format).contains(text)) << text;
+    EXPECT_EQ(format.CbCodecs->itemText(0), "No Compression");
+    QStringList quality;
+    for (int i = 0; i < format.CbCodecQual->count(); ++i)
+        quality << format.CbCodecQual->itemText(i);
+    EXPECT_EQ(quality, QStringList({"Highest", "Very High", "High", "Medium", "Low"}));
+    for (const char *text : {"Quality", "Free"})
+        EXPECT_TRUE(labelTexts(format).contains(text)) << text;
+    EXPECT_EQ(format.CbResolution->itemText(4), "SD 720 x 576 - best for PAL DVD");
+    format.RbHDVideo->click();
+    format.CbCodecs->setCurrentIndex(0);
+    format.CodecOptionsBtn->click();
+    EXPECT_EQ(s.dialogs.lastText(), "No Codec selected!");
+    s.dialogs.answer(false);
+    EXPECT_FALSE(format.next());
+    EXPECT_EQ(s.dialogs.lastText(), "Note: Without Compression, Audio will not be added and videofile will grow extremely!");
+    EXPECT_FALSE(started);
+
+    // A production: status line, message list and the abort question.
+    DVDForm &window = s.windows->productionWindow();
+    VideoFormatChoice choice;
+    choice.code = "3GP";
+    choice.gp3Index = 3;
+    QStringList statuses;
+    QObject::connect(&window.production(), &VideoProduction::status, [&](const QString &t) { statuses << t; });
+    QEventLoop loop;
+    QObject::connect(&window, &DVDForm::productionFinished, &loop, &QEventLoop::quit);
+    ASSERT_TRUE(s.windows->startProduction(choice, false));
+    loop.exec();
+    ASSERT_TRUE(window.result().completed) << window.result().error.toStdString();
+    for (const char *text : {"Working: please wait...", "Prepare pictures", "Converting Picture 1 of 2",
+                             "Calculating slides", "Calculating slides: Picture 1 of 2", "Loading audiofiles",
+                             "preparing audio", "Add pictures to video", "The video is finished."})
+        EXPECT_TRUE(statuses.contains(text)) << text << "\n" << statuses.join('\n').toStdString();
+    QStringList messages;
+    for (int i = 0; i < window.MessageList->count(); ++i)
+        messages << window.MessageList->item(i)->text();
+    EXPECT_TRUE(messages.contains("Converting AudioFiles, please wait...")) << messages.join('\n').toStdString();
+    EXPECT_TRUE(messages.contains("Video Finalized!"));
+    EXPECT_TRUE(messages.contains("The video is finished."));
+    EXPECT_FALSE(messages.filter(QRegularExpression("^read frame nr \\d+ of \\d+$")).isEmpty()) << messages.join('\n').toStdString();
+    for (const char *german : {"Konvertiere", "Berechne", "lese Bild", "Finalisiert", "Bereite", " von "})
+        EXPECT_TRUE(messages.filter(german).isEmpty() && statuses.filter(german).isEmpty()) << german;
+
+    QString mainLabel, subLabel;
+    QStringList completionButtons;
+    whenModal([&] {
+        AnweisungForm &d = s.windows->completionDialog();
+        mainLabel = d.MakeLabel->text();
+        subLabel = d.MakeSubLabel->text();
+        completionButtons = buttonTexts(d);
+        d.NextTipBitBtn->click();
+    });
+    window.SchliessenBtn->click();
+    EXPECT_EQ(mainLabel, "Video Melvoran complete");
+    EXPECT_TRUE(subLabel.startsWith("Location in Filesystem: ")) << subLabel.toStdString();
+    for (const char *text : {"Open Video Directory", "Copy Link"})
+        EXPECT_TRUE(completionButtons.contains(text)) << text;
+
+    s.dialogs.clear();
+    s.dialogs.answer(true);
+    whenModal([&] { s.windows->completionDialog().NextTipBitBtn->click(); });
+    ASSERT_TRUE(s.windows->startProduction(choice, false));
+    window.AbbrechenBtn->click();
+    EXPECT_EQ(s.dialogs.texts().value(0), "Creating Video photo archive. Do you really want to Abort?");
 }
 
 namespace {

@@ -187,6 +187,29 @@ TEST(Thumbnail, SeventyHighWithWhiteEdgesAs422Jpeg)
     EXPECT_EQ(testsupport::readFile(t.file("_THUMB_wide.jpg")), bytes + "tail");
 }
 
+// A thumbnail file far larger than a thumbnail is kept at thumbnail size:
+// the list holds one per picture, and a damaged or foreign one would
+// otherwise be kept in full for every picture that shows it.
+TEST(Thumbnail, AnOversizedThumbnailFileIsKeptAtThumbnailSize)
+{
+    testsupport::TempFolder t;
+    struct Case {
+        QSize file, kept;
+    } cases[] = {
+        {{4000, 3000}, {93, 70}},    // a whole photograph as the thumbnail
+        {{300, 4000}, {5, 70}},      // tall and narrow
+        {{9000, 100}, {1120, 12}},   // wide: at most 16 thumbnails wide
+        {{124, 70}, {124, 70}},      // a thumbnail as this program writes it: as it is
+        {{200, 140}, {200, 140}},    // up to twice the height: as it is
+    };
+    for (const Case &c : cases) {
+        const QString pic = t.file("p.jpg");
+        ASSERT_TRUE(makeJpeg(Thumbnail::pathFor(pic), c.file.width(), c.file.height()));
+        const QImage thumb = Thumbnail::load(pic, nullptr);
+        EXPECT_EQ(thumb.size(), c.kept) << c.file.width() << "x" << c.file.height();
+    }
+}
+
 struct QualityCase {
     int w, h, loaded, added;
 };
