@@ -21,6 +21,12 @@ struct PrintPreview {
     std::function<int(QDialog &)> execDialog;
     // (pages done, pages in all) while the pages are drawn.
     std::function<void(int, int)> progress;
+    // Where "Als PDF speichern" proposes the file (the user's documents when
+    // empty).
+    QString pdfFolder;
+
+    // The proposed PDF: that folder + the document name + ".pdf".
+    QString suggestedPdf() const;
 
     void show(const PrintDocument &doc, QWidget *parent, UserDialogs &dialogs);
 

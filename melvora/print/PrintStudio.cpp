@@ -106,7 +106,7 @@ void PrintStudio::Open(Choice choice)
         const bool wasVisible = m_editor.isVisible();
         if (wasVisible)
             m_editor.showMinimized();
-        MailPictures::Send(form.recipient(), form.mail(), dialogs);
+        MailPictures::Send(form.recipient(), form.mail(), dialogs, m_editor.settings().languageNumber);
         if (wasVisible)
             m_editor.showMaximized();
         return;
