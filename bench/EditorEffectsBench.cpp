@@ -6,6 +6,7 @@
 // bench-editor-effects [REPEATS [ONLY]]   (default 3; ONLY: rows whose name contains it)
 
 #include "app/ProcessSetup.h"
+#include "editor/Geometry.h"
 #include "editor/PictureDocument.h"
 #include "editor/PictureFiles.h"
 #include "editor/TzelDrawImage.h"
@@ -25,6 +26,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -144,8 +147,20 @@ int main(int argc, char **argv)
     };
 
     TzelDrawImage host;
+    // Each effect at a quarter of its range; twist and fish-eye, whose cost
+    // depends on the value, also at their start value and at half range,
+    // and the blur (v + 1 passes) at its strongest.
+    std::vector<std::pair<EffectEntry, int>> runs;
     for (const EffectEntry &e : EffectList()) {
-        const int v = e.number == 54 ? 64 : std::max(e.start, e.minimum + (e.maximum - e.minimum) / 4);
+        runs.emplace_back(e, e.number == 54 ? 64 : std::max(e.start, e.minimum + (e.maximum - e.minimum) / 4));
+        if (e.number == 10 || e.number == 11)
+            for (int v : {e.start, e.minimum + (e.maximum - e.minimum) / 2})
+                if (v != runs.back().second)
+                    runs.emplace_back(e, v);
+        if (e.number == 3)
+            runs.emplace_back(e, e.maximum);
+    }
+    for (const auto &[e, v] : runs) {
         const QString name = QString::fromUtf8(e.german) + QStringLiteral(" (") + QString::number(v) + u')';
         row(name.toUtf8().constData(), [&](QImage &img) {
             switch (e.number) {
@@ -179,8 +194,10 @@ int main(int argc, char **argv)
         {QStringLiteral("sharpen"), in, out});
     row("nach rechts drehen", [](QImage &img) { img = PictureOps::Turned(img, PictureOps::Turn::Right); },
         {QStringLiteral("rot"), in, out, QStringLiteral("d90")});
-    row("halbe Größe", [](QImage &img) {
-        img = img.scaled(img.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // The size dialog's scaler on the picture as the editor holds it.
+    const QImage held = photo.convertToFormat(QImage::Format_RGB32);
+    row("halbe Größe", [&](QImage &img) {
+        img = Geometry::Resized(held, held.size() / 2, Geometry::Filter::Resample);
     }, {QStringLiteral("resize"), in, out, QStringLiteral("0.5")});
 
     // Opening: the working copy, its thumbnail and a reduced decode for the

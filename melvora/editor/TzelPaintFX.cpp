@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include <sched.h>
 #include <sys/mman.h>
 
 #if defined(__SSE2__)
@@ -43,7 +44,15 @@ int workerCount(qint64 pixels)
 {
     if (pixels < kParallelPixels)
         return 1;
-    const unsigned n = std::thread::hardware_concurrency();
+    // The cores this process may run on, which may be fewer than the
+    // machine has (a process started with a restricted processor set).
+    static const unsigned n = [] {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+            return unsigned(CPU_COUNT(&set));
+        return std::max(1u, std::thread::hardware_concurrency());
+    }();
     return int(std::clamp(n, 1u, 8u));
 }
 
@@ -319,20 +328,35 @@ namespace {
 void meanOfFour(std::uint8_t *__restrict out, const std::uint8_t *__restrict a, const std::uint8_t *__restrict b,
                 const std::uint8_t *__restrict c, const std::uint8_t *__restrict d, int n)
 {
-    for (int i = 0; i < n; ++i)
+    int i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time, summed in 16 bits.
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i *>(a + i));
+        const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + i));
+        const __m128i vc = _mm_loadu_si128(reinterpret_cast<const __m128i *>(c + i));
+        const __m128i vd = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + i));
+        const __m128i lo = _mm_srli_epi16(
+            _mm_add_epi16(_mm_add_epi16(_mm_unpacklo_epi8(va, zero), _mm_unpacklo_epi8(vb, zero)),
+                          _mm_add_epi16(_mm_unpacklo_epi8(vc, zero), _mm_unpacklo_epi8(vd, zero))),
+            2);
+        const __m128i hi = _mm_srli_epi16(
+            _mm_add_epi16(_mm_add_epi16(_mm_unpackhi_epi8(va, zero), _mm_unpackhi_epi8(vb, zero)),
+                          _mm_add_epi16(_mm_unpackhi_epi8(vc, zero), _mm_unpackhi_epi8(vd, zero))),
+            2);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i)
         out[i] = std::uint8_t((unsigned(a[i]) + b[i] + c[i] + d[i]) >> 2);
 }
 
-// One row of SplitBlur; rows above y are already blurred, rows below not.
-void splitBlurRow(QImage &img, int y, int d)
+// One row p of SplitBlur from its upper row ru and lower row rd (either
+// may be p itself, whose left part is then already blurred).
+void splitBlurRow(std::uint8_t *p, const std::uint8_t *ru, const std::uint8_t *rd, int w, int d)
 {
-    const int w = img.width(), h = img.height();
-    const int up = std::clamp(y - d < 0 ? y : y - d, 0, h - 1);
-    const int down = std::clamp(y + d >= h ? h - y : y + d, 0, h - 1);
-    std::uint8_t *p = img.scanLine(y);
-    const std::uint8_t *ru = img.constScanLine(up);
-    const std::uint8_t *rd = img.constScanLine(down);
-    if (up != y && down != y && w > 2 * d + 2) {
+    if (ru != p && rd != p && w > 2 * d + 2) {
         // The row reads only other rows: the middle columns in one sweep
         // over bytes, the edge columns by the rule below.
         auto edge = [&](int x) {
@@ -354,6 +378,19 @@ void splitBlurRow(QImage &img, int y, int d)
         for (int c = 0; c < 3; ++c)
             p[3 * x + c] = std::uint8_t((ru[3 * l + c] + rd[3 * l + c] + ru[3 * r + c] + rd[3 * r + c]) >> 2);
     }
+}
+
+// The upper and lower row SplitBlur reads for row y.
+int upperRow(int y, int d, int h) { return std::clamp(y - d < 0 ? y : y - d, 0, h - 1); }
+int lowerRow(int y, int d, int h) { return std::clamp(y + d >= h ? h - y : y + d, 0, h - 1); }
+
+// One row of SplitBlur in the picture; rows above y are already blurred,
+// rows below not.
+void splitBlurRow(QImage &img, int y, int d)
+{
+    const int h = img.height();
+    splitBlurRow(img.scanLine(y), img.constScanLine(upperRow(y, d, h)), img.constScanLine(lowerRow(y, d, h)),
+                 img.width(), d);
 }
 
 } // namespace
@@ -402,8 +439,36 @@ void TzelPaintFX::SplitBlur(QImage &img, int d)
 
 void TzelPaintFX::Blur(QImage &img, int v)
 {
-    for (int i = 0; i <= v; ++i)
-        SplitBlur(img, 3);
+    constexpr int d = 3;
+    const int passes = v + 1, w = img.width(), h = img.height();
+    if (passes < 2 || w < 1 || h < 4 * d + 4) {
+        for (int i = 0; i < passes; ++i)
+            SplitBlur(img, d);
+        return;
+    }
+    // The passes one behind the other down the picture, d + 1 rows apart,
+    // so the rows they work stay in the cache instead of every pass
+    // reading the whole picture again. Row y of pass k reads row y - d of
+    // pass k (done d + 1 steps ago, not yet overwritten by pass k + 1) and
+    // row y + d of pass k - 1 (done the step before). The bottom rows read
+    // rows h - y near the top as their own pass left them, long since
+    // overwritten by later passes: those rows are kept per pass.
+    const int lag = d + 1;
+    const size_t rowBytes = size_t(3) * size_t(w);
+    std::vector<std::uint8_t> kept(size_t(passes) * size_t(d + 1) * rowBytes);
+    auto keptRow = [&](int pass, int row) { return kept.data() + (size_t(pass) * size_t(d + 1) + size_t(row)) * rowBytes; };
+    for (int step = 0; step < h + (passes - 1) * lag; ++step)
+        for (int k = 0; k < passes; ++k) {
+            const int y = step - k * lag;
+            if (y < 0 || y >= h)
+                continue;
+            std::uint8_t *p = img.scanLine(y);
+            const int up = upperRow(y, d, h), down = lowerRow(y, d, h);
+            const std::uint8_t *rd = y + d >= h ? keptRow(k, down) : img.constScanLine(down);
+            splitBlurRow(p, img.constScanLine(up), rd, w, d);
+            if (y >= 1 && y <= d)
+                std::memcpy(keptRow(k, y), p, rowBytes);
+        }
 }
 
 namespace {
@@ -503,16 +568,6 @@ void TzelPaintFX::Mosaic(QImage &img, int v)
 
 namespace {
 
-// Every pixel, row by row from the top, takes the bilinear sample at its
-// source point; the picture is read while it is written, so pixels already
-// written (rows above, and the same row to the left) feed later ones.
-//
-// The same result comes from both cores: rows are handed out in order, a
-// neighbour not yet reached in that order is read from a copy of the
-// picture as it was, and one already reached is read from the picture once
-// the row that owns it has got that far (each row publishes how many of its
-// pixels are done). A row only ever waits for rows above it, which wait
-// only for rows above them, so nobody waits for ever.
 // An uninitialised byte buffer the kernel may back with 2 MB pages.
 class LargePageBuffer
 {
@@ -537,6 +592,103 @@ private:
     std::uint8_t *m_data = nullptr;
 };
 
+// The four neighbours of a source point and their weights.
+struct Tap {
+    int tx, ty, tx1, ty1;
+    double w00, w10, w01, w11;
+};
+
+// A truncated coordinate t wrapped into 0 ... n - 1 the way twist and
+// fish-eye wrap: a negative t becomes n - (-t mod n) - 1, one above n - 1
+// becomes t mod n. Points far outside (fish-eye close to its radius) are
+// reduced on the real number first, so no integer overflows.
+inline int wrapped(double t, int n)
+{
+    if (t >= 0 && t <= n - 1)
+        return int(t);
+    if (!std::isfinite(t))
+        return 0;   // a point at infinity (a radius met within rounding)
+    if (std::fabs(t) < 1e9) {
+        const int i = int(t);
+        return i < 0 ? n - ((-i) % n) - 1 : i % n;
+    }
+    return t < 0 ? n - int(std::fmod(-t, n)) - 1 : int(std::fmod(t, n));
+}
+
+// Bilinear sampling of (sx, sy): tx = trunc(sx), fx = |sx - tx|, the
+// weights of tx and tx + 1 are 1 - fx and fx, swapped for a negative
+// coordinate; rows likewise. A neighbour past the last column is read at
+// w - tx - 1 (rows likewise).
+[[gnu::always_inline]] inline Tap locate(double sx, double sy, int w, int h)
+{
+    const double txd = std::trunc(sx), tyd = std::trunc(sy);
+    const double fx = std::fabs(sx - txd), fy = std::fabs(sy - tyd);
+    double wx0 = 1 - fx, wx1 = fx, wy0 = 1 - fy, wy1 = fy;
+    if (sx < 0)
+        std::swap(wx0, wx1);
+    if (sy < 0)
+        std::swap(wy0, wy1);
+    Tap t;
+    t.tx = wrapped(txd, w);
+    t.ty = wrapped(tyd, h);
+    t.tx1 = t.tx + 1 >= w ? w - t.tx - 1 : t.tx + 1;
+    t.ty1 = t.ty + 1 >= h ? h - t.ty - 1 : t.ty + 1;
+    t.w00 = wx0 * wy0;
+    t.w10 = wx1 * wy0;
+    t.w01 = wx0 * wy1;
+    t.w11 = wx1 * wy1;
+    return t;
+}
+
+// Each channel := rnd(w00 * p00 + w10 * p10 + w01 * p01 + w11 * p11),
+// summed in that order, limited to 0 ... 255.
+[[gnu::always_inline]] inline void blend(const Tap &t, const std::uint8_t *p00, const std::uint8_t *p10, const std::uint8_t *p01,
+                  const std::uint8_t *p11, std::uint8_t *out)
+{
+#if defined(__SSE2__)
+    // Blue and green in one register, red in another: the same products
+    // and sums as one channel at a time, in the same order.
+    const __m128i zero = _mm_setzero_si128();
+    auto lanes = [zero](const std::uint8_t *p, __m128d &bg, __m128d &r) {
+        const __m128i v = _mm_unpacklo_epi16(
+            _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(p[0] | unsigned(p[1]) << 8 | unsigned(p[2]) << 16)), zero), zero);
+        bg = _mm_cvtepi32_pd(v);
+        r = _mm_cvtepi32_pd(_mm_srli_si128(v, 8));
+    };
+    __m128d a, ar, b, br, c, cr, d, dr;
+    lanes(p00, a, ar);
+    lanes(p10, b, br);
+    lanes(p01, c, cr);
+    lanes(p11, d, dr);
+    const __m128d w00 = _mm_set1_pd(t.w00), w10 = _mm_set1_pd(t.w10), w01 = _mm_set1_pd(t.w01),
+                  w11 = _mm_set1_pd(t.w11);
+    const __m128d bg = _mm_add_pd(
+        _mm_add_pd(_mm_add_pd(_mm_mul_pd(w00, a), _mm_mul_pd(w10, b)), _mm_mul_pd(w01, c)), _mm_mul_pd(w11, d));
+    const __m128d rr = _mm_add_pd(
+        _mm_add_pd(_mm_add_pd(_mm_mul_pd(w00, ar), _mm_mul_pd(w10, br)), _mm_mul_pd(w01, cr)), _mm_mul_pd(w11, dr));
+    // Rounded to nearest, halves to even (the processor's mode), then
+    // limited to 0 ... 255 by saturating packs.
+    const __m128i ints = _mm_unpacklo_epi64(_mm_cvtpd_epi32(bg), _mm_cvtpd_epi32(rr));
+    const unsigned px = unsigned(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(ints, zero), zero)));
+    out[0] = std::uint8_t(px);
+    out[1] = std::uint8_t(px >> 8);
+    out[2] = std::uint8_t(px >> 16);
+#else
+    for (int c = 0; c < 3; ++c)
+        out[c] = std::uint8_t(clamp255(rndFast(t.w00 * p00[c] + t.w10 * p10[c] + t.w01 * p01[c] + t.w11 * p11[c])));
+#endif
+}
+
+// Every pixel, row by row from the top, takes the bilinear sample at its
+// source point; the picture is read while it is written, so pixels already
+// written (rows above, and the same row to the left) feed later ones.
+//
+// The same result comes from both cores: rows are handed out in order, a
+// neighbour not yet reached in that order is read from a copy of the
+// picture as it was, and one already reached is read from the picture once
+// the row that owns it has got that far (each row publishes how many of its
+// pixels are done). A row only ever waits for rows above it, which wait
+// only for rows above them, so nobody waits for ever.
 class InPlaceWarp
 {
 public:
@@ -569,33 +721,45 @@ public:
             std::memcpy(m_img.scanLine(y), m_cur[size_t(y)], row);
     }
 
-    // rowSource(y, dxs, sx, sy) fills the source points of row y.
+    // The threads that will work the rows.
+    int workers() const { return std::min(workerCount(qint64(m_w) * m_h), m_h); }
+
+    // rowSource(y, sx, sy) fills the source points of row y.
     template<typename RowSource>
     void run(RowSource rowSource)
     {
         std::atomic<int> next{0};
         auto work = [&] {
             std::vector<double> sx(static_cast<size_t>(m_w)), sy(static_cast<size_t>(m_w));
+            // The taps of the pixels a little ahead, so their memory can be
+            // asked for while the current one is worked.
+            constexpr int kAhead = 16, kRing = 32;
+            Tap ring[kRing];
             for (;;) {
                 const int y = next.fetch_add(1);
                 if (y >= m_h)
                     return;
                 rowSource(y, sx.data(), sy.data());
+                auto prepare = [&](int x) __attribute__((always_inline)) {
+                    const Tap &t = ring[x & (kRing - 1)] = locate(sx[size_t(x)], sy[size_t(x)], m_w, m_h);
+                    const std::uint8_t *const *r0 = t.ty < y || (t.ty == y && t.tx < x) ? m_cur.data() : m_org.data();
+                    const std::uint8_t *const *r1 = t.ty1 < y || (t.ty1 == y && t.tx < x) ? m_cur.data() : m_org.data();
+                    __builtin_prefetch(r0[size_t(t.ty)] + 3 * t.tx);
+                    __builtin_prefetch(r0[size_t(t.ty)] + 3 * t.tx1 + 2);
+                    __builtin_prefetch(r1[size_t(t.ty1)] + 3 * t.tx);
+                    __builtin_prefetch(r1[size_t(t.ty1)] + 3 * t.tx1 + 2);
+                };
+                for (int x = 0; x < std::min(kAhead, m_w); ++x)
+                    prepare(x);
                 std::uint8_t *p = m_cur[size_t(y)];
-                constexpr int kAhead = 12;
                 for (int x = 0; x < m_w; ++x) {
-                    // Source points lie anywhere in the picture: ask for the
-                    // memory of one a few pixels ahead while this one is worked.
-                    if (x + kAhead < m_w) {
-                        // (A picture of one row has no row below.)
-                        const int px = std::clamp(int(sx[size_t(x + kAhead)]), 0, m_w - 1);
-                        const int py = std::clamp(int(sy[size_t(x + kAhead)]), 0, m_h - 1);
-                        const std::uint8_t *const *rows = py < y ? m_cur.data() : m_org.data();
-                        __builtin_prefetch(rows[size_t(py)] + 3 * px);
-                        if (py + 1 < m_h)
-                            __builtin_prefetch(rows[size_t(py) + 1] + 3 * px);
-                    }
-                    sample(x, y, sx[size_t(x)], sy[size_t(x)], p + 3 * x);
+                    if (x + kAhead < m_w)
+                        prepare(x + kAhead);
+                    const Tap &t = ring[x & (kRing - 1)];
+                    const std::uint8_t *p00, *p10, *p01, *p11;
+                    neighbours(t.tx, t.tx1, t.ty, x, y, p00, p10);
+                    neighbours(t.tx, t.tx1, t.ty1, x, y, p01, p11);
+                    blend(t, p00, p10, p01, p11, p + 3 * x);
                     if ((x & 63) == 63) {
                         m_done[size_t(y)].store(x + 1, std::memory_order_release);
                         m_done[size_t(y)].notify_all();
@@ -605,7 +769,7 @@ public:
                 m_done[size_t(y)].notify_all();
             }
         };
-        const int n = std::min(workerCount(qint64(m_w) * m_h), m_h);
+        const int n = workers();
         std::vector<std::thread> threads;
         for (int i = 1; i < n; ++i)
             threads.emplace_back(work);
@@ -615,52 +779,42 @@ public:
     }
 
 private:
-    // The pixel (col, row) as the sequential pass would read it while it
-    // writes pixel (x, y).
-    const std::uint8_t *pixel(int col, int row, int x, int y) const
+    // The pixels (c0, row) and (c1, row) as the sequential pass would read
+    // them while it writes pixel (x, y): rows below and the rest of this
+    // row from the picture as it was, rows above (once their row has got
+    // that far) and the start of this row from the result.
+    [[gnu::always_inline]] void neighbours(int c0, int c1, int row, int x, int y, const std::uint8_t *&a,
+                                           const std::uint8_t *&b) const
     {
-        if (row > y || (row == y && col >= x))
-            return m_org[size_t(row)] + 3 * col;
-        if (row < y) {
-            const std::atomic<int> &done = m_done[size_t(row)];
-            for (int spins = 0;; ++spins) {
-                const int now = done.load(std::memory_order_acquire);
-                if (now > col)
-                    break;
-                if (spins < 64)
-                    continue;
-                done.wait(now, std::memory_order_acquire);   // sleeps until the row moves on
-            }
+        if (row > y) {
+            a = m_org[size_t(row)] + 3 * c0;
+            b = m_org[size_t(row)] + 3 * c1;
+            return;
         }
-        return m_cur[size_t(row)] + 3 * col;
+        if (row == y) {
+            a = (c0 >= x ? m_org[size_t(row)] : m_cur[size_t(row)]) + 3 * c0;
+            b = (c1 >= x ? m_org[size_t(row)] : m_cur[size_t(row)]) + 3 * c1;
+            return;
+        }
+        const int need = std::max(c0, c1);
+        if (m_done[size_t(row)].load(std::memory_order_acquire) <= need) [[unlikely]]
+            waitFor(row, need);
+        a = m_cur[size_t(row)] + 3 * c0;
+        b = m_cur[size_t(row)] + 3 * c1;
     }
 
-    // Bilinear sampling with the wrap-around of twist and fish-eye.
-    void sample(int x, int y, double sx, double sy, std::uint8_t *out) const
+    // Until row has finished column col.
+    [[gnu::noinline]] void waitFor(int row, int col) const
     {
-        const int w = m_w, h = m_h;
-        int tx = int(sx), ty = int(sy);   // truncation toward zero
-        const double fx = std::fabs(sx - tx), fy = std::fabs(sy - ty);
-        double wx0 = 1 - fx, wx1 = fx, wy0 = 1 - fy, wy1 = fy;
-        if (sx < 0)
-            std::swap(wx0, wx1);
-        if (sy < 0)
-            std::swap(wy0, wy1);
-        if (tx < 0)
-            tx = w - ((-tx) % w) - 1;
-        else if (tx > w - 1)
-            tx %= w;
-        if (ty < 0)
-            ty = h - ((-ty) % h) - 1;
-        else if (ty > h - 1)
-            ty %= h;
-        const int tx1 = tx + 1 >= w ? w - tx - 1 : tx + 1;
-        const int ty1 = ty + 1 >= h ? h - ty - 1 : ty + 1;
-        const std::uint8_t *p00 = pixel(tx, ty, x, y), *p10 = pixel(tx1, ty, x, y);
-        const std::uint8_t *p01 = pixel(tx, ty1, x, y), *p11 = pixel(tx1, ty1, x, y);
-        const double w00 = wx0 * wy0, w10 = wx1 * wy0, w01 = wx0 * wy1, w11 = wx1 * wy1;
-        for (int c = 0; c < 3; ++c)
-            out[c] = std::uint8_t(clamp255(rndFast(w00 * p00[c] + w10 * p10[c] + w01 * p01[c] + w11 * p11[c])));
+        const std::atomic<int> &done = m_done[size_t(row)];
+        for (int spins = 0;; ++spins) {
+            const int now = done.load(std::memory_order_acquire);
+            if (now > col)
+                return;
+            if (spins < 64)
+                continue;
+            done.wait(now, std::memory_order_acquire);   // sleeps until the row moves on
+        }
     }
 
     QImage &m_img;
@@ -673,6 +827,42 @@ private:
 
 } // namespace
 
+namespace {
+
+// r[x] = sqrt(dx * dx + dy * dy) with dx = x - cx, for x0 <= x < x1.
+void distancesOfRow(double *r, int x0, int x1, double cx, double dy)
+{
+    const double dy2 = dy * dy;
+    int x = x0;
+#if defined(__SSE2__)
+    const __m128d c = _mm_set1_pd(cx), d2 = _mm_set1_pd(dy2), two = _mm_set1_pd(2);
+    __m128d xs = _mm_set_pd(x0 + 1, x0);
+    for (; x + 2 <= x1; x += 2) {
+        const __m128d dx = _mm_sub_pd(xs, c);
+        _mm_storeu_pd(r + x, _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(dx, dx), d2)));
+        xs = _mm_add_pd(xs, two);
+    }
+#endif
+    for (; x < x1; ++x) {
+        const double dx = x - cx;
+        r[x] = std::sqrt(dx * dx + dy2);
+    }
+}
+
+// Scratch rows of one thread.
+struct RowScratch {
+    std::vector<double> r, a, b, c;
+    std::vector<std::uint8_t> set;
+    void resize(int w)
+    {
+        for (auto *v : {&r, &a, &b, &c})
+            v->resize(size_t(w));
+        set.resize(size_t(w));
+    }
+};
+
+} // namespace
+
 void TzelPaintFX::Twist(QImage &img, int v)
 {
     const int w = img.width(), h = img.height();
@@ -681,33 +871,81 @@ void TzelPaintFX::Twist(QImage &img, int v)
     const double cx = w / 2.0, cy = h / 2.0;
     // The source point r(cos phi, sin phi) with phi = theta - r / v + pi/2
     // is the offset (dx, dy) turned by alpha = pi/2 - r / v, which needs no
-    // arc tangent: cos alpha = sin(r / v), sin alpha = cos(r / v). Columns x
-    // and w - x lie at the same distance from the centre, so each turn is
-    // worked out once for both.
+    // arc tangent: cos alpha = sin(r / v), sin alpha = cos(r / v).
+    // Columns x and w - x lie at the same distance from the centre, and so
+    // do rows y and h - y: each turn is worked out once for all four. Rows
+    // above the centre keep their turns (from the middle column on) for
+    // their mirror row below, which waits until they are there.
+    const int firstKept = int(std::ceil(cx));   // the first column right of the centre (or on it)
+    const int keptColumns = w - firstKept;
+    auto mirrorAbove = [&](int y) {
+        const int m = h - y;
+        return m >= 0 && m < y && (m - cy) == -(y - cy) ? m : -1;
+    };
+    const int keptRows = (h + 1) / 2;
+    std::vector<std::atomic<bool>> kept(static_cast<size_t>(keptRows));
+    for (auto &k : kept)
+        k.store(false, std::memory_order_relaxed);
+    LargePageBuffer turns(size_t(2) * sizeof(double) * size_t(keptColumns) * size_t(keptRows));
+    auto cosOfKept = [&](int y) { return reinterpret_cast<double *>(turns.data()) + size_t(2) * size_t(keptColumns) * size_t(y); };
     InPlaceWarp(img).run([&](int y, double *sx, double *sy) {
-        thread_local std::vector<double> cosA, sinA;
-        cosA.resize(size_t(w));
-        sinA.resize(size_t(w));
+        thread_local RowScratch scratch;
+        scratch.resize(w);
+        double *r = scratch.r.data(), *cosA = scratch.a.data(), *sinA = scratch.b.data();
         const double dy = y - cy;
-        for (int x = w - 1; x >= 0; --x) {
+        distancesOfRow(r, 0, w, cx, dy);
+        const int from = mirrorAbove(y);
+        if (from >= 0) {
+            std::atomic<bool> &ready = kept[size_t(from)];
+            while (!ready.load(std::memory_order_acquire))
+                ready.wait(false, std::memory_order_acquire);
+            std::memcpy(cosA + firstKept, cosOfKept(from), sizeof(double) * size_t(keptColumns));
+            std::memcpy(sinA + firstKept, cosOfKept(from) + keptColumns, sizeof(double) * size_t(keptColumns));
+        } else {
+            for (int x = firstKept; x < w; ++x)
+                if (r[x] != 0) {
+                    ::sincos(r[x] / v, &cosA[x], &sinA[x]);   // one call for both
+                }
+        }
+        // Left of the centre each column takes the turn of its mirror
+        // (x - cx = -(w - x - cx) exactly), except column 0, whose mirror
+        // would be column w.
+        for (int x = 1; x < firstKept; ++x) {
+            cosA[x] = cosA[w - x];
+            sinA[x] = sinA[w - x];
+        }
+        if (firstKept > 0 && r[0] != 0) {
+            ::sincos(r[0] / v, &cosA[0], &sinA[0]);
+        }
+        int x = 0;
+#if defined(__SSE2__)
+        const __m128d c = _mm_set1_pd(cx), vcy = _mm_set1_pd(cy), vdy = _mm_set1_pd(dy), two = _mm_set1_pd(2);
+        __m128d xs = _mm_set_pd(1, 0);
+        for (; x + 2 <= w; x += 2) {
+            const __m128d dx = _mm_sub_pd(xs, c);
+            const __m128d ca = _mm_loadu_pd(cosA + x), sa = _mm_loadu_pd(sinA + x);
+            _mm_storeu_pd(sx + x, _mm_add_pd(_mm_sub_pd(_mm_mul_pd(dx, ca), _mm_mul_pd(vdy, sa)), c));
+            _mm_storeu_pd(sy + x, _mm_add_pd(_mm_add_pd(_mm_mul_pd(dx, sa), _mm_mul_pd(vdy, ca)), vcy));
+            xs = _mm_add_pd(xs, two);
+        }
+#endif
+        for (; x < w; ++x) {
             const double dx = x - cx;
-            const double r = std::sqrt(dx * dx + dy * dy);
-            if (r == 0) {
-                sx[x] = cx;
-                sy[x] = cy;
-                continue;
-            }
-            const int mirror = w - x;
-            if (dx < 0 && mirror > x && mirror < w && mirror - cx == -dx) {
-                cosA[size_t(x)] = cosA[size_t(mirror)];
-                sinA[size_t(x)] = sinA[size_t(mirror)];
-            } else {
-                cosA[size_t(x)] = std::sin(r / v);
-                sinA[size_t(x)] = std::cos(r / v);
-            }
-            const double ca = cosA[size_t(x)], sa = sinA[size_t(x)];
-            sx[x] = dx * ca - dy * sa + cx;
-            sy[x] = dx * sa + dy * ca + cy;
+            sx[x] = dx * cosA[x] - dy * sinA[x] + cx;
+            sy[x] = dx * sinA[x] + dy * cosA[x] + cy;
+        }
+        if (dy == 0)
+            for (int x = 0; x < w; ++x)
+                if (r[x] == 0) {
+                    sx[x] = cx;
+                    sy[x] = cy;
+                }
+        if (y < keptRows && h - y < h && mirrorAbove(h - y) == y) {
+            // The mirror row below will ask for these turns.
+            std::memcpy(cosOfKept(y), cosA + firstKept, sizeof(double) * size_t(keptColumns));
+            std::memcpy(cosOfKept(y) + keptColumns, sinA + firstKept, sizeof(double) * size_t(keptColumns));
+            kept[size_t(y)].store(true, std::memory_order_release);
+            kept[size_t(y)].notify_all();
         }
     });
 }
@@ -743,29 +981,54 @@ void TzelPaintFX::FishEye(QImage &img, int v)
             }
         return 0.0;
     };
+    const int firstKept = int(std::ceil(cx));
     InPlaceWarp(img).run([&](int y, double *sx, double *sy) {
+        thread_local RowScratch scratch;
+        scratch.resize(w);
+        double *r = scratch.r.data(), *sAt = scratch.a.data(), *ax = scratch.b.data(), *ay = scratch.c.data();
+        std::uint8_t *set = scratch.set.data();
         const double dy = y - cy;
+        distancesOfRow(r, 0, w, cx, dy);
+        // Right of the centre: s where it is set, and the offsets
+        // dx * s / r and dy * s / r. Left of it a column has the distance of
+        // its mirror, so the same s, and offsets of opposite sign across.
+        for (int x = firstKept; x < w; ++x) {
+            bool isSet = false;
+            const double s = r[x] == 0 ? 0.0 : sOf(r[x], isSet);
+            set[x] = isSet;
+            sAt[x] = s;
+            const double dx = x - cx;
+            ax[x] = dx * s / r[x];
+            ay[x] = dy * s / r[x];
+        }
         double s = 0;
         bool known = false;   // s set in this row, or carried in
         for (int x = 0; x < w; ++x) {
             const double dx = x - cx;
-            const double r = std::sqrt(dx * dx + dy * dy);
-            if (r == 0) {
+            if (r[x] == 0) {
                 sx[x] = cx;
                 sy[x] = cy;
                 continue;
             }
-            bool set = false;
-            const double sNew = sOf(r, set);
-            if (set) {
+            const int m = x >= firstKept ? x : w - x;
+            if (m < w && set[m]) {
+                s = sAt[m];
+                known = true;
+                sx[x] = (m == x ? ax[m] : -ax[m]) + cx;
+                sy[x] = ay[m] + cy;
+                continue;
+            }
+            bool isSet = false;
+            const double sNew = m < w ? 0.0 : sOf(r[x], isSet);
+            if (isSet) {
                 s = sNew;
                 known = true;
             } else if (!known) {
                 s = sBefore(y);
                 known = true;
             }
-            sx[x] = dx * s / r + cx;
-            sy[x] = dy * s / r + cy;
+            sx[x] = dx * s / r[x] + cx;
+            sy[x] = dy * s / r[x] + cy;
         }
     });
 }

@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QChildEvent>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -28,6 +29,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMetaObject>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -604,8 +606,7 @@ QStringList TBildModulForm::toolNames() const
 void TBildModulForm::applySettings()
 {
     setWindowTitle(m_settings.windowCaption.isEmpty() ? T(22000) : m_settings.windowCaption);
-    const bool coloured = m_settings.colouredLayout;
-    ToolPanel->setColours(m_settings.gradientStartColour, m_settings.gradientEndColour, coloured);
+    colourGradients();
     BackBtn->setText(m_settings.returnButtonCaption.isEmpty() ? T(22112) : m_settings.returnButtonCaption);
     BackBtn->setVisible(!m_settings.picturePath.isEmpty());
     const QPixmap logo(recommendationFolder() + m_settings.logoPicture);
@@ -685,6 +686,76 @@ void TBildModulForm::layoutToolButtons()
     BackBtn->setGeometry(7, y, 155, h);
     y += h + 4;
     FotosEntwickelnBtn->setGeometry(7, y, 155, h);
+}
+
+namespace {
+
+// The gradient panel behind a tool dialog's controls: the dialog's whole
+// area, under every other child.
+class DialogGradient : public GradientPanel
+{
+public:
+    explicit DialogGradient(QDialog &dialog)
+        : GradientPanel(&dialog)
+    {
+        setObjectName(QStringLiteral("ToolDialogGradient"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        setGeometry(dialog.rect());
+        lower();
+        dialog.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == parent() && event->type() == QEvent::Resize) {
+            setGeometry(static_cast<QWidget *>(watched)->rect());
+            lower();
+        }
+        return GradientPanel::eventFilter(watched, event);
+    }
+};
+
+// Qt's message, file, colour and input dialogs, and anything made from them.
+bool isStandardDialog(const QDialog &dialog)
+{
+    for (const QMetaObject *m = dialog.metaObject(); m && m != &QDialog::staticMetaObject; m = m->superClass())
+        if (m->className()[0] == 'Q')
+            return true;
+    return false;
+}
+
+} // namespace
+
+GradientPanel *TBildModulForm::toolDialogPanel(const QDialog &dialog)
+{
+    return dialog.findChild<GradientPanel *>(QStringLiteral("ToolDialogGradient"), Qt::FindDirectChildrenOnly);
+}
+
+void TBildModulForm::dressToolDialog(QDialog &dialog)
+{
+    if (isStandardDialog(dialog) || dialog.property("paintsOwnBackground").toBool() || toolDialogPanel(dialog))
+        return;
+    auto *panel = new DialogGradient(dialog);
+    panel->setColours(m_settings.gradientStartColour, m_settings.gradientEndColour, m_settings.colouredLayout);
+    panel->show();
+}
+
+void TBildModulForm::colourGradients()
+{
+    // The tool panel and the panels of the tool dialogs made so far.
+    for (GradientPanel *p : findChildren<GradientPanel *>())
+        p->setColours(m_settings.gradientStartColour, m_settings.gradientEndColour, m_settings.colouredLayout);
+}
+
+bool TBildModulForm::event(QEvent *event)
+{
+    // A dialog of this window is polished before it first shows.
+    if (event->type() == QEvent::ChildPolished)
+        if (auto *dialog = qobject_cast<QDialog *>(static_cast<QChildEvent *>(event)->child()))
+            dressToolDialog(*dialog);
+    return QMainWindow::event(event);
 }
 
 bool TBildModulForm::eventFilter(QObject *watched, QEvent *event)
@@ -1441,6 +1512,15 @@ void TBildModulForm::showEvent(QShowEvent *event)
     if (m_previousTitle.isNull())
         m_previousTitle = QGuiApplication::applicationDisplayName();
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Korvana"));
+    if (!m_sizedToScreen && screen()) {
+        // The tool panel stacks some thirty buttons whose height follows the
+        // panel's; a window of a fixed size cuts the last ones off on a tall
+        // screen and runs off a small one. The first showing takes the whole
+        // free desktop, later ones keep what the user made of it.
+        m_sizedToScreen = true;
+        setGeometry(screen()->availableGeometry());
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
     QMainWindow::showEvent(event);
     layoutToolButtons();
 }

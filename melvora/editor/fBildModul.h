@@ -90,6 +90,13 @@ public:
     // The small picture at the top of every tool dialog (null when the
     // settings name none or it is missing), from the recommendation folder.
     QPixmap dialogHeader() const;
+    // Every tool dialog of this window (a dialog whose parent it is) shows
+    // the window's gradient behind its controls, plain when the window
+    // shows none: the dialog gets the panel when it is first shown, and the
+    // panel follows later settings. Qt's own dialogs (messages, files,
+    // colours) and dialogs with the property "paintsOwnBackground" are left
+    // as they are. The panel of a dialog, null when it has none:
+    static GradientPanel *toolDialogPanel(const QDialog &dialog);
     // The list's lines as the print studio takes them.
     QStringList printListLines(bool workingNames = false) const;
     int selectedEffect = 0;
@@ -214,6 +221,7 @@ signals:
     void pictureShown();
 
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -222,6 +230,8 @@ protected:
 private:
     struct Tool;
     QString T(int number) const;
+    void dressToolDialog(QDialog &dialog);
+    void colourGradients();
     void buildMenus();
     void buildToolPanel();
     void buildCentre();
@@ -258,6 +268,7 @@ private:
     enum class Mode { None, EditPicture, Free, PrintHost, TextPage };
     Mode m_mode = Mode::None;
     bool m_writtenBack = false;
+    bool m_sizedToScreen = false;
     bool m_redEyeMode = false;
     bool m_cropMode = false;
     QRect m_redEyeSelection;

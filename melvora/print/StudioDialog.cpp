@@ -18,6 +18,9 @@ StudioDialog::StudioDialog(const PrintStudioInput &input, UserDialogs &dialogs, 
 {
     setModal(true);
     setWindowTitle(input.windowCaption);
+    // The gradient is painted here, from the colours handed in; the editor
+    // hosting the print studio adds none of its own.
+    setProperty("paintsOwnBackground", true);
 }
 
 int StudioDialog::runDialog(QDialog &d)

@@ -8,10 +8,14 @@
 #include "editor/fBildModul.h"
 #include "editor/fMorph.h"
 #include "editor/fFileAsc.h"
+#include "editor/fLeadEffects.h"
+#include "editor/fRahmen.h"
+#include "editor/fZelEffects.h"
 #include "editor/fKonvertModul.h"
 #include "editor/fStapel.h"
 #include "editor/fRotate.h"
 #include "editor/fSize.h"
+#include "mainwindow/GradientPanel.h"
 
 #include "MainWindowFixture.h"
 #include "ProjectFixtures.h"
@@ -26,6 +30,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
@@ -557,3 +562,59 @@ TEST(AirbrushTools, StrokesUndoOneByOneAndSettingsAreKept)
 }
 
 } // namespace
+
+TEST(ToolDialogLook, EveryToolDialogShowsTheEditorsGradientOrNone)
+{
+    Tools w;
+    TBildModulForm &e = w.open(w.picture("look.jpg", 640, 480));
+    EditorSettings s = e.settings();
+    s.gradientStartColour = 0x0000FF;   // red (red in the lowest byte)
+    s.gradientEndColour = 0xFF0000;     // blue
+    s.colouredLayout = true;
+    e.OpenEditorWindow(s);
+
+    TStapelForm batch(e);
+    TRahmenForm frames(e, QString());
+    const std::vector<std::pair<const char *, QDialog *>> dialogs = {
+        {"effects", &e.effectDialog()},    {"colour and sharpness", &e.colourDialog()},
+        {"rotation", &EditorTools::rotateForm(e)}, {"size", &EditorTools::sizeForm(e)},
+        {"batch", &batch},                 {"frames", &frames}};
+    auto cornerColours = [](QDialog &d) {
+        d.resize(d.sizeHint().expandedTo(QSize(300, 300)));
+        d.show();
+        QApplication::processEvents();
+        const QImage shot = d.grab().toImage();
+        d.hide();
+        return std::pair{shot.pixelColor(0, 0), shot.pixelColor(0, shot.height() - 1)};
+    };
+    for (const auto &[name, d] : dialogs) {
+        const auto [top, bottom] = cornerColours(*d);
+        // The user sees the gradient from the editor's start colour at the
+        // top to its end colour at the bottom, behind the controls.
+        EXPECT_GT(top.red(), 230) << name;
+        EXPECT_LT(top.blue(), 25) << name;
+        EXPECT_LT(bottom.red(), 25) << name;
+        EXPECT_GT(bottom.blue(), 230) << name;
+        GradientPanel *panel = TBildModulForm::toolDialogPanel(*d);
+        ASSERT_NE(panel, nullptr) << name;
+        EXPECT_EQ(panel->geometry(), d->rect()) << name;
+    }
+
+    // An editor without gradients shows none in its dialogs either, also in
+    // those made before.
+    s.colouredLayout = false;
+    e.OpenEditorWindow(s);
+    for (const auto &[name, d] : dialogs) {
+        const QColor plain = d->palette().window().color();
+        const auto [top, bottom] = cornerColours(*d);
+        EXPECT_EQ(top, plain) << name;
+        EXPECT_EQ(bottom, plain) << name;
+    }
+
+    // Qt's own dialogs keep their look.
+    QMessageBox box(&e);
+    box.show();
+    QApplication::processEvents();
+    EXPECT_EQ(TBildModulForm::toolDialogPanel(box), nullptr);
+    box.hide();
+}

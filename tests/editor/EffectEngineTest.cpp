@@ -271,14 +271,17 @@ void splitBlurByDefinition(QImage &img, int d)
 
 TEST(EffectEngine, BlurOverBothCoresEqualsOnePassFromTheTop)
 {
-    for (QSize size : {QSize(400, 300), QSize(260, 37)}) {
-        QImage fast = randomPicture(size.width(), size.height(), 11);
-        QImage slow = fast.copy();
-        FX::Blur(fast, 2);
-        for (int i = 0; i < 3; ++i)
-            splitBlurByDefinition(slow, 3);
-        EXPECT_EQ(fast, slow) << size.width() << "x" << size.height();
-    }
+    // Also the passes worked one behind the other down the picture: from
+    // the least height that does so (16) up, and the slider's 21 passes.
+    for (QSize size : {QSize(400, 300), QSize(260, 37), QSize(9, 16), QSize(40, 15), QSize(7, 17)})
+        for (int v : {0, 1, 2, 20}) {
+            QImage fast = randomPicture(size.width(), size.height(), 11);
+            QImage slow = fast.copy();
+            FX::Blur(fast, v);
+            for (int i = 0; i <= v; ++i)
+                splitBlurByDefinition(slow, 3);
+            EXPECT_EQ(fast, slow) << size.width() << "x" << size.height() << ", " << v + 1 << " passes";
+        }
 }
 
 // Twist and fish-eye as their definition reads: the arc tangent, one pass
@@ -286,15 +289,19 @@ TEST(EffectEngine, BlurOverBothCoresEqualsOnePassFromTheTop)
 void sampleByDefinition(const QImage &img, double sx, double sy, uchar *out)
 {
     const int w = img.width(), h = img.height();
-    int tx = int(std::trunc(sx)), ty = int(std::trunc(sy));
-    const double fx = std::fabs(sx - tx), fy = std::fabs(sy - ty);
+    const double txd = std::trunc(sx), tyd = std::trunc(sy);
+    const double fx = std::fabs(sx - txd), fy = std::fabs(sy - tyd);
     double wx0 = 1 - fx, wx1 = fx, wy0 = 1 - fy, wy1 = fy;
     if (sx < 0)
         std::swap(wx0, wx1);
     if (sy < 0)
         std::swap(wy0, wy1);
-    tx = tx < 0 ? w - ((-tx) % w) - 1 : (tx > w - 1 ? tx % w : tx);
-    ty = ty < 0 ? h - ((-ty) % h) - 1 : (ty > h - 1 ? ty % h : ty);
+    // The wrap worked on the real number: a source point may lie further
+    // out than an integer reaches.
+    auto wrap = [](double t, int n) {
+        return t < 0 ? n - int(std::fmod(-t, n)) - 1 : (t > n - 1 ? int(std::fmod(t, n)) : int(t));
+    };
+    const int tx = wrap(txd, w), ty = wrap(tyd, h);
     const int tx1 = tx + 1 >= w ? w - tx - 1 : tx + 1, ty1 = ty + 1 >= h ? h - ty - 1 : ty + 1;
     for (int c = 0; c < 3; ++c)
         out[c] = uchar(std::clamp(int(std::nearbyint(wx0 * wy0 * img.constScanLine(ty)[3 * tx + c]
@@ -304,7 +311,9 @@ void sampleByDefinition(const QImage &img, double sx, double sy, uchar *out)
                                   0, 255));
 }
 
-void warpByDefinition(QImage &img, bool twist, int v)
+// turnBySine: the turn as the engine works it, by sin(r / v) and
+// cos(r / v) of the offset instead of through the arc tangent.
+void warpByDefinition(QImage &img, bool twist, int v, bool turnBySine = false)
 {
     const int w = img.width(), h = img.height();
     const double cx = w / 2.0, cy = h / 2.0, R = v / 100.0 * w;
@@ -313,7 +322,11 @@ void warpByDefinition(QImage &img, bool twist, int v)
         for (int x = 0; x < w; ++x) {
             const double dx = x - cx, dy = y - cy, r = std::sqrt(dx * dx + dy * dy);
             double sx = cx, sy = cy;
-            if (r != 0 && twist) {
+            if (r != 0 && twist && turnBySine) {
+                const double ca = std::sin(r / v), sa = std::cos(r / v);
+                sx = dx * ca - dy * sa + cx;
+                sy = dx * sa + dy * ca + cy;
+            } else if (r != 0 && twist) {
                 double theta = dx == 0 ? (dy < 0 ? -M_PI / 2 : M_PI / 2) : std::atan(dy / dx);
                 if (dx < 0)
                     theta += M_PI;
@@ -344,7 +357,10 @@ TEST(EffectEngine, TwistAndFishEyeOverBothCoresEqualOnePassFromTheTop)
         int v;
         QSize size;
     } cases[] = {{true, 10, QSize(320, 240)}, {true, 125, QSize(301, 257)}, {true, 500, QSize(300, 240)},
-                 {false, 1, QSize(320, 240)}, {false, 40, QSize(301, 257)}, {false, 100, QSize(300, 240)}};
+                 {false, 1, QSize(320, 240)}, {false, 40, QSize(301, 257)}, {false, 100, QSize(300, 240)},
+                 // Radius 1300: the pixel (0, 3) lies a hair outside it, and
+                 // its source point some 2 * 10^9 pixels away.
+                 {false, 50, QSize(2600, 4)}};
     for (const Case &c : cases) {
         QImage fast = randomPicture(c.size.width(), c.size.height(), 7);
         QImage slow = fast.copy();
@@ -471,6 +487,27 @@ TEST(EffectEngineOnPhoto, ZeroStrengthChangesNothing)
         QImage img = photo.copy();
         effect(img);
         EXPECT_EQ(img, photo) << name;
+    }
+}
+
+TEST(EffectEngineOnPhoto, TwistAndFishEyeGiveExactlyThePixelsOfOnePlainPass)
+{
+    // Split over the cores, each turn shared by four mirrored pixels, the
+    // channels blended together: still exactly the pixels of one plain pass
+    // from the top with the same arithmetic. Odd sides put the centre
+    // between pixels; the even ones on a pixel.
+    for (QSize size : {QSize(801, 501), QSize(640, 400)}) {
+        const QImage full(QStringLiteral("/usr/share/wallpapers/Autumn/contents/images/1280x800.jpg"));
+        ASSERT_FALSE(full.isNull()) << "plasma-workspace-wallpapers is missing";
+        const QImage photo = FX::toWorkFormat(full.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        for (auto [twist, v] : {std::pair{true, 1}, {true, 10}, {true, 125}, {true, 500}, {false, 1}, {false, 25},
+                                {false, 50}, {false, 100}}) {
+            QImage fast = photo.copy(), plain = photo.copy();
+            twist ? FX::Twist(fast, v) : FX::FishEye(fast, v);
+            warpByDefinition(plain, twist, v, true);
+            EXPECT_EQ(fast, plain) << (twist ? "twist " : "fish-eye ") << v << " on " << size.width() << "x"
+                                   << size.height();
+        }
     }
 }
 
