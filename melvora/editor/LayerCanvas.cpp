@@ -82,6 +82,29 @@ void DrawLayer(QPainter &painter, const QImage &bitmap, const QRectF &target, in
     painter.restore();
 }
 
+void DrawLayer(QPainter &painter, const Layer &layer, bool smooth)
+{
+    if (!layer.rotationPending) {
+        DrawLayer(painter, layer.bitmap, layer.location, layer.masterAlpha, smooth);
+        return;
+    }
+    const QImage &src = layer.rotationSource;
+    const QRectF &target = layer.location;
+    if (src.isNull() || layer.masterAlpha <= 0 || target.isEmpty())
+        return;
+    // Turned about the bitmap's centre, then stretched to the rectangle, as
+    // the rotated bitmap would be.
+    painter.save();
+    painter.setOpacity(std::clamp(layer.masterAlpha, 0, 255) / 255.0);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    painter.setClipRect(target, Qt::IntersectClip);
+    painter.translate(target.center());
+    painter.scale(target.width() / src.width(), target.height() / src.height());
+    painter.rotate(layer.rotation);
+    painter.drawImage(QPointF(-src.width() / 2.0, -src.height() / 2.0), src);
+    painter.restore();
+}
+
 QImage ComposeOnBackground(const QImage &picture, const QImage &mask, const QImage &background)
 {
     if (picture.isNull() || background.isNull())
@@ -191,6 +214,7 @@ int Document::addPicture(const QImage &picture, const QImage &mask)
 
 void Document::select(int index)
 {
+    settle();
     if (index < 0 || index >= count()) {
         m_selected = -1;
         return;
@@ -232,6 +256,7 @@ void Document::setRotation(int degrees)
     if (!l || l->rotationSource.isNull())
         return;
     l->rotation = degrees;
+    l->rotationPending = false;
     if (degrees % 360 == 0) {
         l->bitmap = l->rotationSource;
         return;
@@ -249,6 +274,15 @@ void Document::setRotation(int degrees)
     l->bitmap = out;
 }
 
+void Document::previewRotation(int degrees)
+{
+    Layer *l = current();
+    if (!l || l->rotationSource.isNull())
+        return;
+    l->rotation = degrees;
+    l->rotationPending = true;
+}
+
 void Document::replaceBitmap(const QImage &bitmap)
 {
     Layer *l = current();
@@ -258,6 +292,7 @@ void Document::replaceBitmap(const QImage &bitmap)
     // Later rotations start from the turned or mirrored bitmap.
     l->rotationSource = bitmap;
     l->rotation = 0;
+    l->rotationPending = false;
 }
 
 void Document::turnRight()
@@ -265,6 +300,8 @@ void Document::turnRight()
     Layer *l = current();
     if (!l)
         return;
+    if (l->rotationPending)
+        setRotation(l->rotation);
     replaceBitmap(l->bitmap.transformed(QTransform().rotate(90)));
     const QPointF c = l->location.center();
     const QSizeF s = l->location.size().transposed();
@@ -273,18 +310,21 @@ void Document::turnRight()
 
 void Document::turnHalf()
 {
+    settle();
     if (Layer *l = current())
         replaceBitmap(l->bitmap.mirrored(true, true));
 }
 
 void Document::mirrorLeftRight()
 {
+    settle();
     if (Layer *l = current())
         replaceBitmap(l->bitmap.mirrored(true, false));
 }
 
 void Document::mirrorTopBottom()
 {
+    settle();
     if (Layer *l = current())
         replaceBitmap(l->bitmap.mirrored(false, true));
 }
@@ -333,7 +373,7 @@ void Document::paint(QPainter &painter, bool smooth) const
     painter.drawImage(QPointF(0, 0), m_base);
     painter.restore();
     for (const Layer &l : m_layers)
-        DrawLayer(painter, l.bitmap, l.location, l.masterAlpha, smooth);
+        DrawLayer(painter, l, smooth);
 }
 
 QImage Document::merged() const
@@ -343,13 +383,26 @@ QImage Document::merged() const
     QImage out = m_base.copy();
     QPainter p(&out);
     for (const Layer &l : m_layers)
-        DrawLayer(p, l.bitmap, l.location, l.masterAlpha, false);
+        DrawLayer(p, l, false);
     p.end();
     return out;
 }
 
+void Document::settle()
+{
+    if (Layer *l = current(); l && l->rotationPending)
+        setRotation(l->rotation);
+}
+
 void Document::merge()
 {
+    for (int i = 0; i < count(); ++i)
+        if (m_layers[size_t(i)].rotationPending) {
+            const int keep = m_selected;
+            m_selected = i;
+            setRotation(m_layers[size_t(i)].rotation);
+            m_selected = keep;
+        }
     const QImage result = merged();
     if (result.isNull())
         return;

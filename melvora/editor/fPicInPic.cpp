@@ -177,9 +177,17 @@ TPicInPicForm::TPicInPicForm(TBildModulForm &editor, const QString &picturePath,
     connect(RotationBar, &QSlider::valueChanged, this, [this](int v) {
         RotationLabel->setText(T(Rotation) + QString::number(v));
         if (m_doc.selected() >= 0 && m_doc.layer(m_doc.selected()).rotation != v) {
-            m_doc.setRotation(v);
+            // While the bar is dragged the view turns the layer as it draws it.
+            if (RotationBar->isSliderDown())
+                m_doc.previewRotation(v);
+            else
+                m_doc.setRotation(v);
             View->changed();
         }
+    });
+    connect(RotationBar, &QSlider::sliderReleased, this, [this] {
+        m_doc.settle();
+        View->changed();
     });
     auto edit = [this](QPushButton *b, void (LayerCanvas::Document::*op)()) {
         connect(b, &QPushButton::clicked, this, [this, op] {
@@ -467,6 +475,7 @@ bool TPicInPicForm::finish()
     if (!m_doc.modified)
         return true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_doc.settle();
     m_doc.merge();
     const bool ok = PictureFiles::saveScratch(m_doc.base(), m_picturePath, PictureFiles::Format::Bmp);
     QApplication::restoreOverrideCursor();
