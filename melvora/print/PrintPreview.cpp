@@ -78,6 +78,8 @@ void PrintPreview::show(const PrintDocument &doc, QWidget *parent, UserDialogs &
     dlg.setObjectName(QStringLiteral("PrintPreviewDialog"));
     dlg.resize(1000, 760);
     StudioDialog::keepOnScreen(dlg);
+    if (maximised)
+        dlg.setWindowState(dlg.windowState() | Qt::WindowMaximized);
     QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [&](QPrinter *p) {
         PagePainter painter;
         painter.progress = progress;

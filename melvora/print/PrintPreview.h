@@ -24,6 +24,8 @@ struct PrintPreview {
     // Where "Als PDF speichern" proposes the file (the user's documents when
     // empty).
     QString pdfFolder;
+    // Opens maximised (the poster's many pages) instead of at its own size.
+    bool maximised = false;
 
     // The proposed PDF: that folder + the document name + ".pdf".
     QString suggestedPdf() const;

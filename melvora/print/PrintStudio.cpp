@@ -120,6 +120,7 @@ void PrintStudio::Open(Choice choice)
         preview.languageNumber = m_editor.settings().languageNumber;
         preview.documentName = m_editor.settings().windowCaption;
         preview.execDialog = execDialog;
+        preview.maximised = true;
         preview.show(Poster::Layout(form.tileFiles), &m_editor, dialogs);
         return;
     }

@@ -365,9 +365,15 @@ TEST(PrintStudioWindow, PosterShowsItsGridWritesTilesAndPrintsOnePerPage)
         EXPECT_EQ(p.tileFiles.size(), 2);
         return p.result();
     });
-    s.steps.push_back(s.savePdf(pdf, &previewPages));
+    // The tiles' preview opens maximised.
+    bool maximised = false;
+    s.steps.push_back([&, save = s.savePdf(pdf, &previewPages)](QDialog &d) {
+        maximised = d.windowState() & Qt::WindowMaximized;
+        return save(d);
+    });
     s.form->Druckstudio1->trigger();
     EXPECT_TRUE(s.steps.empty());
+    EXPECT_TRUE(maximised);
     EXPECT_EQ(previewPages, 2);
     EXPECT_EQ(pdfcheck::info(pdf).pages, 2);
     EXPECT_EQ(JpegIO::headerSizeOfFile(s.work() + "starschnitt/000_001.jpg"), QSize(686, 1014));
