@@ -114,12 +114,37 @@ int main(int argc, char **argv)
             std::abort();
     });
 
+    QImage background(photo.size(), QImage::Format_RGB32);
+    background.fill(Qt::white);
+    QImage mask(600, 450, QImage::Format_RGB32);
+    for (int y = 0; y < mask.height(); ++y)
+        for (int x = 0; x < mask.width(); ++x)
+            mask.setPixel(x, y, qRgb(x * 255 / 600, x * 255 / 600, x * 255 / 600));
+    const double compose = medianMs(3, [&](int) {
+        if (LayerCanvas::ComposeOnBackground(photo, mask, background).isNull())
+            std::abort();
+    });
+
+    // One step of the rotation bar on a layer made from a whole 12 MP picture.
+    doc.addPicture(photo, {});
+    const double rotate = medianMs(3, [&](int i) { doc.setRotation(10 + i); });
+    // While the bar is dragged the view turns the layer as it draws it.
+    const double rotateDrag = medianMs(frames, [&](int i) {
+        doc.previewRotation(20 + i);
+        QPainter p(&screen);
+        view.render(p, QRect(QPoint(0, 0), kScreen), true);
+    });
+    doc.settle();
+
     std::printf("%-44s %9s\n", "", "ms");
     std::printf("%-44s %9.1f  (%.0f frames/s)\n", "drag redraw, one frame", drag, 1000.0 / drag);
     std::printf("%-44s %9.1f\n", "reference: drawImage 12 MP to screen, smooth", reference);
     std::printf("%-44s %9.1f\n", "reference: drawImage 12 MP to screen, nearest", referenceFast);
     std::printf("%-44s %9.1f\n", "release: exact view (merge + reduce)", release);
     std::printf("%-44s %9.1f\n", "merge (flatten) of the 12 MP picture", merge);
+    std::printf("%-44s %9.1f\n", "masks: compose 12 MP with a mask", compose);
+    std::printf("%-44s %9.1f\n", "rotation bar released, 12 MP picture layer", rotate);
+    std::printf("%-44s %9.1f\n", "rotation bar dragged, one frame of the view", rotateDrag);
     std::printf("goal: drag >= 30 frames/s (<= 33.3 ms): %s\n", drag <= 1000.0 / 30 ? "met" : "NOT met");
     return drag <= 1000.0 / 30 ? 0 : 2;
 }

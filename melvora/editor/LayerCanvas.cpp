@@ -82,21 +82,63 @@ void DrawLayer(QPainter &painter, const QImage &bitmap, const QRectF &target, in
     painter.restore();
 }
 
+void DrawLayer(QPainter &painter, const Layer &layer, bool smooth)
+{
+    if (!layer.rotationPending) {
+        DrawLayer(painter, layer.bitmap, layer.location, layer.masterAlpha, smooth);
+        return;
+    }
+    const QImage &src = layer.rotationSource;
+    const QRectF &target = layer.location;
+    if (src.isNull() || layer.masterAlpha <= 0 || target.isEmpty())
+        return;
+    // Turned about the bitmap's centre, then stretched to the rectangle, as
+    // the rotated bitmap would be.
+    painter.save();
+    painter.setOpacity(std::clamp(layer.masterAlpha, 0, 255) / 255.0);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    painter.setClipRect(target, Qt::IntersectClip);
+    painter.translate(target.center());
+    painter.scale(target.width() / src.width(), target.height() / src.height());
+    painter.rotate(layer.rotation);
+    painter.drawImage(QPointF(-src.width() / 2.0, -src.height() / 2.0), src);
+    painter.restore();
+}
+
 QImage ComposeOnBackground(const QImage &picture, const QImage &mask, const QImage &background)
 {
     if (picture.isNull() || background.isNull())
         return {};
-    const QImage layer = Layered(picture, mask);
-    if (layer.isNull())
-        return {};
+    // The same as laying the picture's canvas over the background with the
+    // picture's rectangle on the background's middle, without building the
+    // canvas: only the picture's rectangle of the mask canvas is not black.
+    const QImage pic = picture.convertToFormat(QImage::Format_RGB32);
+    QImage m;
+    if (!mask.isNull()) {
+        m = mask.size() == pic.size() ? mask : mask.scaled(pic.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m = m.convertToFormat(QImage::Format_RGB32);
+        if (m.isNull())
+            return {};
+    }
     QImage out = background.convertToFormat(QImage::Format_RGB32);
-    QPainter p(&out);
-    // The picture's rectangle on the canvas lies on the background's middle.
-    const QRect inner = PictureRect(picture.size());
-    const QPoint at((background.width() - picture.width()) / 2 - inner.left(),
-                    (background.height() - picture.height()) / 2 - inner.top());
-    p.drawImage(at, layer);
-    p.end();
+    if (out.isNull())
+        return {};
+    out.detach();
+    const int left = (out.width() - pic.width()) / 2, top = (out.height() - pic.height()) / 2;
+    const int x0 = std::max(0, -left), x1 = std::min(pic.width(), out.width() - left);
+    const int y0 = std::max(0, -top), y1 = std::min(pic.height(), out.height() - top);
+    auto mix = [](uint p, uint b, uint a) { return (p * a + b * (255 - a) + 127) / 255; };
+    for (int y = y0; y < y1; ++y) {
+        const auto *prow = reinterpret_cast<const QRgb *>(pic.constScanLine(y));
+        const auto *mrow = m.isNull() ? nullptr : reinterpret_cast<const QRgb *>(m.constScanLine(y));
+        auto *orow = reinterpret_cast<QRgb *>(out.scanLine(y + top)) + left;
+        for (int x = x0; x < x1; ++x) {
+            const uint a = mrow ? uint(AlphaFromMask(mrow[x])) : 255u;
+            const QRgb p = prow[x], b = orow[x];
+            orow[x] = qRgb(int(mix(uint(qRed(p)), uint(qRed(b)), a)), int(mix(uint(qGreen(p)), uint(qGreen(b)), a)),
+                           int(mix(uint(qBlue(p)), uint(qBlue(b)), a)));
+        }
+    }
     return out;
 }
 
@@ -172,6 +214,7 @@ int Document::addPicture(const QImage &picture, const QImage &mask)
 
 void Document::select(int index)
 {
+    settle();
     if (index < 0 || index >= count()) {
         m_selected = -1;
         return;
@@ -213,6 +256,7 @@ void Document::setRotation(int degrees)
     if (!l || l->rotationSource.isNull())
         return;
     l->rotation = degrees;
+    l->rotationPending = false;
     if (degrees % 360 == 0) {
         l->bitmap = l->rotationSource;
         return;
@@ -230,6 +274,15 @@ void Document::setRotation(int degrees)
     l->bitmap = out;
 }
 
+void Document::previewRotation(int degrees)
+{
+    Layer *l = current();
+    if (!l || l->rotationSource.isNull())
+        return;
+    l->rotation = degrees;
+    l->rotationPending = true;
+}
+
 void Document::replaceBitmap(const QImage &bitmap)
 {
     Layer *l = current();
@@ -239,6 +292,7 @@ void Document::replaceBitmap(const QImage &bitmap)
     // Later rotations start from the turned or mirrored bitmap.
     l->rotationSource = bitmap;
     l->rotation = 0;
+    l->rotationPending = false;
 }
 
 void Document::turnRight()
@@ -246,6 +300,8 @@ void Document::turnRight()
     Layer *l = current();
     if (!l)
         return;
+    if (l->rotationPending)
+        setRotation(l->rotation);
     replaceBitmap(l->bitmap.transformed(QTransform().rotate(90)));
     const QPointF c = l->location.center();
     const QSizeF s = l->location.size().transposed();
@@ -254,18 +310,21 @@ void Document::turnRight()
 
 void Document::turnHalf()
 {
+    settle();
     if (Layer *l = current())
         replaceBitmap(l->bitmap.mirrored(true, true));
 }
 
 void Document::mirrorLeftRight()
 {
+    settle();
     if (Layer *l = current())
         replaceBitmap(l->bitmap.mirrored(true, false));
 }
 
 void Document::mirrorTopBottom()
 {
+    settle();
     if (Layer *l = current())
         replaceBitmap(l->bitmap.mirrored(false, true));
 }
@@ -314,7 +373,7 @@ void Document::paint(QPainter &painter, bool smooth) const
     painter.drawImage(QPointF(0, 0), m_base);
     painter.restore();
     for (const Layer &l : m_layers)
-        DrawLayer(painter, l.bitmap, l.location, l.masterAlpha, smooth);
+        DrawLayer(painter, l, smooth);
 }
 
 QImage Document::merged() const
@@ -324,13 +383,26 @@ QImage Document::merged() const
     QImage out = m_base.copy();
     QPainter p(&out);
     for (const Layer &l : m_layers)
-        DrawLayer(p, l.bitmap, l.location, l.masterAlpha, false);
+        DrawLayer(p, l, false);
     p.end();
     return out;
 }
 
+void Document::settle()
+{
+    if (Layer *l = current(); l && l->rotationPending)
+        setRotation(l->rotation);
+}
+
 void Document::merge()
 {
+    for (int i = 0; i < count(); ++i)
+        if (m_layers[size_t(i)].rotationPending) {
+            const int keep = m_selected;
+            m_selected = i;
+            setRotation(m_layers[size_t(i)].rotation);
+            m_selected = keep;
+        }
     const QImage result = merged();
     if (result.isNull())
         return;

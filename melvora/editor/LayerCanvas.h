@@ -46,6 +46,10 @@ QImage Layered(const QImage &picture, const QImage &mask = {});
 void DrawLayer(QPainter &painter, const QImage &bitmap, const QRectF &target, int masterAlpha,
                bool smooth = false);
 
+struct Layer;
+// The same for a layer of the document (its rotation may still be pending).
+void DrawLayer(QPainter &painter, const Layer &layer, bool smooth = false);
+
 // The picture faded into a plain background through the mask (stretched
 // over the picture): where the mask is white the picture stays, black shows
 // the background, grey mixes them. Answers the background's size.
@@ -65,6 +69,7 @@ struct Layer {
     QImage bitmap;            // premultiplied ARGB, what is drawn
     QImage rotationSource;    // the bitmap as it was when selected
     int rotation = 0;         // degrees applied to rotationSource
+    bool rotationPending = false;   // bitmap not yet rotated: drawn from rotationSource
     int masterAlpha = 255;
     QRectF location;          // in base-picture pixels
 };
@@ -97,6 +102,9 @@ public:
     void setLocation(const QRectF &location);
     void setMasterAlpha(int alpha);
     void setRotation(int degrees);
+    // The angle while the rotation bar is being dragged: the layer is drawn
+    // turned from rotationSource and its bitmap follows with setRotation.
+    void previewRotation(int degrees);
     void turnRight();
     void turnHalf();
     void mirrorLeftRight();
@@ -111,6 +119,8 @@ public:
     QImage merged() const;
     // merged() becomes the base; the layers are gone.
     void merge();
+    // A pending rotation of the selected layer becomes its bitmap.
+    void settle();
     // Draws the base and the layers into a painter whose coordinates are
     // base-picture pixels (the caller scales); smooth for the exact view.
     void paint(QPainter &painter, bool smooth) const;

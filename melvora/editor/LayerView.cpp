@@ -164,7 +164,7 @@ void LayerView::render(QPainter &painter, const QRect &exposed, bool fast)
         painter.drawImage(QPointF(0, 0), base);
     }
     for (const LayerCanvas::Layer &l : m_doc.layers())
-        LayerCanvas::DrawLayer(painter, l.bitmap, l.location, l.masterAlpha, false);
+        LayerCanvas::DrawLayer(painter, l, false);
     painter.restore();
 }
 

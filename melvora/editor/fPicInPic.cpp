@@ -5,6 +5,7 @@
 #include "PictureFiles.h"
 #include "fBildModul.h"
 #include "fPicInPicDialogs.h"
+#include "fSelectSymbol.h"
 
 #include "app/AppContext.h"
 #include "util/UserDialogs.h"
@@ -176,9 +177,17 @@ TPicInPicForm::TPicInPicForm(TBildModulForm &editor, const QString &picturePath,
     connect(RotationBar, &QSlider::valueChanged, this, [this](int v) {
         RotationLabel->setText(T(Rotation) + QString::number(v));
         if (m_doc.selected() >= 0 && m_doc.layer(m_doc.selected()).rotation != v) {
-            m_doc.setRotation(v);
+            // While the bar is dragged the view turns the layer as it draws it.
+            if (RotationBar->isSliderDown())
+                m_doc.previewRotation(v);
+            else
+                m_doc.setRotation(v);
             View->changed();
         }
+    });
+    connect(RotationBar, &QSlider::sliderReleased, this, [this] {
+        m_doc.settle();
+        View->changed();
     });
     auto edit = [this](QPushButton *b, void (LayerCanvas::Document::*op)()) {
         connect(b, &QPushButton::clicked, this, [this, op] {
@@ -214,6 +223,15 @@ TPicInPicForm::TPicInPicForm(TBildModulForm &editor, const QString &picturePath,
     });
     connect(CancelBtn, &QPushButton::clicked, this, &TPicInPicForm::reject);
     connect(View, &LayerView::selectionChanged, this, &TPicInPicForm::selectionChanged);
+    // The symbol chooser of the text tools.
+    chooseSymbol = [this](SymbolSpec &spec) {
+        const std::optional<SymbolSpec> chosen = TSelectSymbolForm::choose(
+            this, m_editor.settings().languageNumber, *m_editor.context().dialogs,
+            [this](QDialog &d) { return run(d) ? int(QDialog::Accepted) : int(QDialog::Rejected); });
+        if (chosen)
+            spec = *chosen;
+        return chosen.has_value();
+    };
 
     // Opening: the gallery, the base picture without layers, the fitting
     // scale, the bars hidden, the mode's tools.
@@ -373,6 +391,12 @@ bool TPicInPicForm::addSymbol(const QImage &picture, const QImage &mask)
     return addLayer(picture, mask);
 }
 
+bool TPicInPicForm::addSymbol(const SymbolSpec &spec)
+{
+    const SymbolPictures symbol = RenderSymbol(spec);
+    return addSymbol(symbol.picture, symbol.mask);
+}
+
 void TPicInPicForm::openPictureDialog()
 {
     const QString file = m_editor.context().dialogs->openFile(
@@ -399,9 +423,9 @@ void TPicInPicForm::openSymbolDialog()
 {
     if (!chooseSymbol)
         return;
-    QImage picture, mask;
-    if (chooseSymbol(picture, mask))
-        addSymbol(picture, mask);
+    SymbolSpec spec;
+    if (chooseSymbol(spec))
+        addSymbol(spec);
 }
 
 void TPicInPicForm::showBalloon()
@@ -451,6 +475,7 @@ bool TPicInPicForm::finish()
     if (!m_doc.modified)
         return true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_doc.settle();
     m_doc.merge();
     const bool ok = PictureFiles::saveScratch(m_doc.base(), m_picturePath, PictureFiles::Format::Bmp);
     QApplication::restoreOverrideCursor();
@@ -478,6 +503,16 @@ void TPicInPicForm::keyPressEvent(QKeyEvent *event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void TPicInPicForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // The view has its real size only now.
+    if (!m_fitted) {
+        m_fitted = true;
+        QTimer::singleShot(0, this, &TPicInPicForm::fit);
+    }
 }
 
 bool TPicInPicForm::eventFilter(QObject *watched, QEvent *event)

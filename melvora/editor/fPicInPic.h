@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LayerCanvas.h"
+#include "SymbolShape.h"
 
 #include <QDialog>
 #include <QImage>
@@ -46,8 +47,10 @@ public:
     bool addClipart(const QString &clipartPath);
     bool addLayer(const QImage &picture, const QImage &mask);
     bool addText(const QString &text, const QString &fontName, QColor textColour, QColor shadowColour, int shadow);
-    // The symbol chooser's picture and mask (500 x 500).
+    // The symbol chooser's picture and mask (500 x 500), or the symbol
+    // drawn from its shape values.
     bool addSymbol(const QImage &picture, const QImage &mask);
+    bool addSymbol(const SymbolSpec &spec);
 
     // The full clipart paths of the gallery, in its order.
     QStringList cliparts() const;
@@ -62,9 +65,9 @@ public:
     // How the companion dialogs are shown (tests answer them); exec when
     // empty. True for OK.
     std::function<bool(QDialog &)> runDialog;
-    // The symbol chooser: fills picture and mask, false when cancelled.
+    // The symbol chooser: fills in the shape values, false when cancelled.
     // Without one the "Symbole" button stays disabled.
-    std::function<bool(QImage &picture, QImage &mask)> chooseSymbol;
+    std::function<bool(SymbolSpec &spec)> chooseSymbol;
 
     QLabel *HeadingLabel = nullptr;
     QLabel *HintLabel = nullptr;
@@ -100,6 +103,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -126,4 +130,5 @@ private:
     QListWidgetItem *m_pressedItem = nullptr;
     QPoint m_pressAt;
     bool m_dragStarted = false;
+    bool m_fitted = false;
 };

@@ -276,3 +276,56 @@ TEST(LayerCanvas, MasksFadeThePictureIntoTheBackground)
                    2, "grey mask");
     }
 }
+
+TEST(LayerCanvas, MaskedPictureLiesOnTheMiddleOfALargerBackground)
+{
+    QImage mask = filled(2, 1, qRgb(0, 0, 0));
+    mask.setPixel(1, 0, qRgb(255, 255, 255));
+    const QImage out = ComposeOnBackground(filled(40, 20, qRgb(0, 0, 250)), mask, filled(60, 40, qRgb(9, 9, 9)));
+    ASSERT_EQ(out.size(), QSize(60, 40));
+    EXPECT_EQ(out.pixel(9, 20), qRgb(9, 9, 9));      // left of the picture
+    EXPECT_EQ(out.pixel(12, 20), qRgb(9, 9, 9));     // the mask's black half
+    EXPECT_EQ(out.pixel(45, 20), qRgb(0, 0, 250));   // the white half
+    EXPECT_EQ(out.pixel(45, 9), qRgb(9, 9, 9));      // above the picture
+    EXPECT_EQ(out.pixel(49, 29), qRgb(0, 0, 250));   // its last pixel
+    EXPECT_EQ(out.pixel(50, 29), qRgb(9, 9, 9));
+}
+
+TEST(LayerCanvas, APendingRotationDrawsLikeTheRotatedBitmap)
+{
+    Document doc;
+    doc.setBase(filled(400, 300, qRgb(255, 255, 255)));
+    QImage picture(60, 20, QImage::Format_RGB32);
+    picture.fill(qRgb(0, 0, 200));
+    doc.addPicture(picture);
+    doc.setLocation(QRectF(100, 50, 250, 200));   // not square: turned first, then stretched
+    doc.previewRotation(30);
+    EXPECT_TRUE(doc.layer(0).rotationPending);
+    const QImage pending = doc.merged();
+    doc.setRotation(30);
+    EXPECT_FALSE(doc.layer(0).rotationPending);
+    const QImage rotated = doc.merged();
+    int differ = 0;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 400; ++x)
+            differ += std::abs(qBlue(pending.pixel(x, y)) - qBlue(rotated.pixel(x, y))) > 60
+                   || std::abs(qRed(pending.pixel(x, y)) - qRed(rotated.pixel(x, y))) > 60;
+    int bluePending = 0, blueRotated = 0;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 400; ++x) {
+            bluePending += qRed(pending.pixel(x, y)) < 128;
+            blueRotated += qRed(rotated.pixel(x, y)) < 128;
+        }
+    EXPECT_NEAR(bluePending, blueRotated, blueRotated * 0.03);
+    EXPECT_LT(differ, blueRotated / 8) << "edge pixels only, of " << blueRotated;
+    EXPECT_EQ(pending.pixel(225, 150), rotated.pixel(225, 150));
+    // Choosing another layer (or none) settles the angle into the bitmap.
+    doc.previewRotation(90);
+    doc.select(-1);
+    EXPECT_FALSE(doc.layer(0).rotationPending);
+    EXPECT_EQ(doc.layer(0).rotation, 90);
+    doc.select(0);
+    doc.previewRotation(45);
+    doc.merge();
+    EXPECT_EQ(doc.count(), 0);
+}

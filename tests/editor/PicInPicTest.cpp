@@ -34,6 +34,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 #include "editor/fSize.h"
+#include "editor/fSelectSymbol.h"
 
 namespace {
 
@@ -364,6 +365,16 @@ TEST(PicInPic, TextAndEffectPicturesBecomeLayers)
     EXPECT_EQ(settings.ReadString("Text", "FontColor"), "0080FF");
     EXPECT_EQ(settings.ReadString("Text", "ShadowColor"), "000000");
     EXPECT_EQ(settings.ReadString("Text", "Shadow"), "4");
+    {
+        // The next text layer starts from them.
+        TPicInPicFontForm again(e, ini);
+        EXPECT_EQ(again.textColour(), QColor(0, 128, 255));
+        EXPECT_EQ(again.shadowColour(), QColor(0, 0, 0));
+        EXPECT_EQ(again.ShadowEdit->text(), "4");
+        EXPECT_EQ(again.TextEdit->text(), "Ihr Text");
+        again.TextEdit->clear();
+        EXPECT_EQ(again.text(), "Ihr Text");
+    }
     // Text pixels in the text colour landed in the layer's square.
     const QImage out = e.document().picture().convertToFormat(QImage::Format_RGB32);
     int textPixels = 0, green = 0;
@@ -607,6 +618,76 @@ TEST(PicInPic, CollageStartsOnANewPlainPicture)
     ASSERT_EQ(out.size(), QSize(1024, 768));
     EXPECT_TRUE(near(out.pixel(200, 200), qRgb(255, 0, 0)));   // in (10, 10) - (384, 384)
     EXPECT_TRUE(near(out.pixel(900, 700), qRgb(255, 255, 255)));
+    w.dialogs.answer(false);
+    e.close();
+}
+
+TEST(PicInPic, SymbolsComeFromTheChooserAsLayersWithTheirMask)
+{
+    PicInPic w;
+    TBildModulForm &e = w.open(1000, 1000, qRgb(0, 0, 0));
+    e.runToolDialog = [&](QDialog &d) {
+        auto &f = dynamic_cast<TPicInPicForm &>(d);
+        EXPECT_EQ(f.HeadingLabel->text(), "Symbole einfügen");
+        EXPECT_TRUE(f.SymboleBtn->isVisibleTo(&f));
+        int asked = 0;
+        f.chooseSymbol = [&](SymbolSpec &spec) {
+            ++asked;
+            spec.shape = SymbolKind::Rectangle;
+            spec.fillColour = QColor(0, 255, 0);
+            spec.lineColour = QColor(255, 0, 0);
+            spec.fill = true;
+            return asked == 1;   // the second time the chooser is cancelled
+        };
+        f.setMode(f.mode());
+        EXPECT_TRUE(f.SymboleBtn->isEnabled());
+        f.SymboleBtn->click();
+        f.SymboleBtn->click();
+        EXPECT_EQ(asked, 2);
+        EXPECT_EQ(f.document().count(), 1);
+        EXPECT_EQ(PictureFiles::storedSize(w.ctx.folders.workFolder + "actsymbol.bmp"), QSize(500, 500));
+        EXPECT_EQ(PictureFiles::storedSize(w.ctx.folders.workFolder + "actsymbol-mask.bmp"), QSize(500, 500));
+        // A 500 x 500 symbol lies on a 707 x 707 canvas.
+        EXPECT_EQ(f.document().layer(0).bitmap.size(), QSize(707, 707));
+        f.document().setLocation(QRectF(0, 0, 1000, 1000));
+        f.OkBtn->click();
+        return f.result() == QDialog::Accepted;
+    };
+    e.toolButton("SymboleBtn")->click();
+    const QImage &out = e.document().picture();
+    EXPECT_TRUE(near(out.pixel(500, 500), qRgb(0, 255, 0)));   // the inside, filled
+    EXPECT_TRUE(near(out.pixel(5, 5), qRgb(0, 0, 0)));         // outside the canvas' picture
+    w.dialogs.answer(false);
+    e.close();
+}
+
+TEST(PicInPic, TheSymbolButtonOpensTheSymbolChooser)
+{
+    PicInPic w;
+    TBildModulForm &e = w.open(600, 600, qRgb(0, 0, 0));
+    e.runToolDialog = [&](QDialog &d) {
+        auto &f = dynamic_cast<TPicInPicForm &>(d);
+        EXPECT_TRUE(f.SymboleBtn->isEnabled());
+        int shown = 0;
+        f.runDialog = [&](QDialog &c) {
+            auto &chooser = dynamic_cast<TSelectSymbolForm &>(c);
+            ++shown;
+            chooser.setShape(SymbolKind::Ellipse);
+            chooser.OkBtn->click();
+            return chooser.result() == QDialog::Accepted;
+        };
+        f.SymboleBtn->click();
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(f.document().count(), 1);
+        // Cancelled: nothing more.
+        f.runDialog = [&](QDialog &) { return false; };
+        f.SymboleBtn->click();
+        EXPECT_EQ(f.document().count(), 1);
+        f.OkBtn->click();
+        return f.result() == QDialog::Accepted;
+    };
+    e.toolButton("SymboleBtn")->click();
+    EXPECT_EQ(e.document().undoCount(), 1);
     w.dialogs.answer(false);
     e.close();
 }

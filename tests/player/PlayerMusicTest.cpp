@@ -32,7 +32,10 @@ bool makeTitle(const QString &path)
 
 // A PulseAudio server with one silent output, for this test alone, so that
 // titles really play and end on a machine without a sound card. Programs
-// started while it runs use it too.
+// started while it runs use it too. It is never stopped from here: Qt's
+// sound client stays connected until the process ends, and a server that
+// goes away under it makes the client abort during its own clean-up at
+// exit. The server ends by itself a few seconds after its last client.
 class SilentSoundServer
 {
 public:
@@ -44,28 +47,27 @@ public:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char *var : {"HOME", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME"})
             env.insert(var, m_dir.path());
-        m_server.setProcessEnvironment(env);
-        m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_server.start("pulseaudio", {"-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
-                                      "--disable-shm=yes", "-F", "/dev/null",
-                                      "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket,
-                                      "--load=module-null-sink sink_name=silent"});
-        for (int i = 0; i < 100 && m_server.state() != QProcess::NotRunning && !QFileInfo::exists(socket); ++i)
+        QProcess server;
+        server.setProcessEnvironment(env);
+        server.setStandardOutputFile(QProcess::nullDevice());
+        server.setStandardErrorFile(QProcess::nullDevice());
+        server.setProgram("pulseaudio");
+        server.setArguments({"-n", "--daemonize=no", "--exit-idle-time=10", "--use-pid-file=no",
+                             "--disable-shm=yes", "-F", "/dev/null",
+                             "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket,
+                             "--load=module-null-sink sink_name=silent"});
+        if (!server.startDetached())
+            return;
+        for (int i = 0; i < 100 && !QFileInfo::exists(socket); ++i)
             QThread::msleep(100);
         if (QFileInfo::exists(socket))
             qputenv("PULSE_SERVER", ("unix:" + socket).toUtf8());
     }
-    ~SilentSoundServer()
-    {
-        qunsetenv("PULSE_SERVER");
-        m_server.kill();
-        m_server.waitForFinished();
-    }
+    ~SilentSoundServer() { qunsetenv("PULSE_SERVER"); }
     bool running() const { return qEnvironmentVariableIsSet("PULSE_SERVER"); }
 
 private:
     testsupport::TempFolder m_dir;
-    QProcess m_server;
 };
 
 } // namespace
