@@ -15,6 +15,7 @@
 #include "util/QVT_PictureFormat.h"
 #include "util/UserDialogs.h"
 
+#include <QFontMetrics>
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
@@ -669,6 +670,18 @@ void TBildModulForm::applyLayout()
     layoutToolButtons();
 }
 
+// The panel's buttons have a fixed width; a caption wider than its button
+// (our fonts run wider than the ones the texts were written for) gets a
+// smaller font instead of losing its first and last letters.
+static void fitCaption(QPushButton *button, int width)
+{
+    QFont font = button->parentWidget()->font();
+    const int room = width - 8;
+    while (font.pointSizeF() > 6.5 && QFontMetrics(font).horizontalAdvance(button->text()) > room)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    button->setFont(font);
+}
+
 void TBildModulForm::layoutToolButtons()
 {
     // Buttons stacked under their group captions; their height follows the
@@ -691,11 +704,14 @@ void TBildModulForm::layoutToolButtons()
             }
         }
         if (t->button->isVisibleTo(ToolPanel)) {
+            fitCaption(t->button, 155);
             t->button->setGeometry(7, y, 155, h);
             y += h;
         }
     }
     y += 8;
+    for (QPushButton *b : {UndoBtn, BackBtn, FotosEntwickelnBtn})
+        fitCaption(b, 155);
     UndoBtn->setGeometry(7, y, 155, h);
     y += h + 4;
     BackBtn->setGeometry(7, y, 155, h);
