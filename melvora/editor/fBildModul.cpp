@@ -1467,7 +1467,14 @@ bool TBildModulForm::savePictureDialog()
         if (renamed != m_doc->items()[size_t(i)].workingName)
             m_doc->renameSelected(renamed);
     }
-    const QString target = QFileInfo(chosen).absolutePath() + u'/' + m_doc->displayName(i);
+    // The name the user typed is the destination; only its extension follows
+    // the type, as the export writes it (a name without a picture extension
+    // keeps all of it and gets the working copy's).
+    const QFileInfo chosenInfo(chosen);
+    QString base = chosenInfo.fileName();
+    if (WorkingCopy::TypeOfName(base))
+        base = chosenInfo.completeBaseName();
+    const QString target = chosenInfo.absolutePath() + u'/' + base + u'.' + QFileInfo(m_doc->displayName(i)).suffix();
     if (QFileInfo::exists(target) && !confirmReplace(target, nullptr))
         return false;
     if (!saveSelected(target))
