@@ -480,7 +480,8 @@ void TBildModulForm::buildSidePanels()
     connect(orientation, &QButtonGroup::idClicked, this, update);
     cv->addWidget(FormatGroup);
     cv->addWidget(OrientationGroup);
-    cv->addWidget(new QLabel(T(22091)));
+    RatioLabel = new QLabel(T(22091));
+    cv->addWidget(RatioLabel);
     RatioEdit = new QLineEdit;
     RatioEdit->setObjectName(QStringLiteral("RatioEdit"));
     cv->addWidget(RatioEdit);
@@ -1264,6 +1265,7 @@ void TBildModulForm::startCrop(bool printFormat)
     CropPanel->setVisible(true);
     FormatGroup->setVisible(printFormat);
     OrientationGroup->setVisible(printFormat);
+    RatioLabel->setVisible(printFormat);
     RatioEdit->setVisible(printFormat);
     m_cropMode = true;
     ImageView->setSelectionMode(true);

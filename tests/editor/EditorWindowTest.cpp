@@ -88,6 +88,9 @@ TEST(EditorWindow, EditPictureFromStepOneWritesBackAndRefreshesTheRow)
         compact = e.settings().compactLayout;
         EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Korvana");
         e.startCrop(false);
+        // The free crop has no ratio field, nor its caption.
+        for (const QLabel *label : e.CropPanel->findChildren<QLabel *>())
+            EXPECT_FALSE(label->isVisibleTo(e.CropPanel) && label->text() == "Seitenverhältnis");
         e.ImageView->setSelection(QRect(100, 0, 600, 100));
         EXPECT_TRUE(e.cropNow());
         EXPECT_EQ(e.document().picture().size(), QSize(600, 100));
