@@ -43,6 +43,8 @@ QImage Operation::apply(const QImage &picture, QSize stored) const
         return {};
     if (rotate != 0)
         img = Geometry::Rotated(img, rotate);
+    if (img.isNull())
+        return {};
     if (brightness || colour || contrast || autoEnhance) {
         TzelDrawImage host;
         host.setSource(img);
@@ -105,8 +107,13 @@ Result Run(const std::vector<Item> &items, const Operation &operation, const Con
             PictureFiles::LoadError loadError = PictureFiles::LoadError::None;
             const QSize stored = PictureFiles::storedSize(item.source);
             QImage picture = PictureFiles::load(item.source, &loadError, operation.neededSize(stored));
-            if (!picture.isNull())
+            if (!picture.isNull()) {
                 picture = operation.apply(picture, stored);
+                // What loads but cannot be sized or turned asks for more
+                // pixels than a picture may have.
+                if (picture.isNull())
+                    loadError = PictureFiles::LoadError::TooLarge;
+            }
             if (picture.isNull()) {
                 std::lock_guard g(lock);
                 result.unreadable.push_back({item.source, loadReason(loadError)});

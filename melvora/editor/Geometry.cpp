@@ -1,6 +1,7 @@
 #include "Geometry.h"
 
 #include "PictureDocument.h"
+#include "PictureFiles.h"
 #include "gallery/GalleryPictures.h"
 
 extern "C" {
@@ -48,6 +49,15 @@ double normalised(double degrees)
 
 } // namespace
 
+namespace {
+// Results are held in memory whole, and swscale addresses a picture with
+// int offsets: nothing larger than a picture file may be.
+bool withinCap(QSize size)
+{
+    return qint64(size.width()) * size.height() <= PictureFiles::kMaxPixels;
+}
+} // namespace
+
 QSize RotatedSize(QSize size, double degrees)
 {
     const double d = normalised(degrees);
@@ -84,7 +94,11 @@ QImage Rotated(const QImage &picture, double degrees, QRgb fill)
         return PictureOps::Turned(src, PictureOps::Turn::Left);
 
     const QSize outSize = RotatedSize(src.size(), d);
+    if (!withinCap(outSize))
+        return {};
     QImage out(outSize, QImage::Format_RGB32);
+    if (out.isNull())
+        return {};
     const int sw = src.width(), sh = src.height();
     const double a = d * M_PI / 180.0;
     const double c = std::cos(a), s = std::sin(a);
@@ -135,7 +149,7 @@ QImage Rotated(const QImage &picture, double degrees, QRgb fill)
 
 QImage Resized(const QImage &picture, QSize size, Filter filter)
 {
-    if (picture.isNull() || size.isEmpty())
+    if (picture.isNull() || size.isEmpty() || !withinCap(size))
         return {};
     const QImage src = picture.format() == QImage::Format_RGB32 ? picture : picture.convertToFormat(QImage::Format_RGB32);
     if (src.size() == size)

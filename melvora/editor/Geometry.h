@@ -17,6 +17,7 @@ int rnd(double x);
 // no longer covers is `fill`. Multiples of 90 degrees are exact pixel
 // moves; other angles sample bilinearly about the centre, so the centre
 // pixel of an odd-sized picture keeps its colour.
+// Null when the turned canvas would pass the pixel cap of the picture files.
 QImage Rotated(const QImage &picture, double degrees, QRgb fill = qRgb(255, 255, 255));
 // The size of the grown canvas for a picture of `size` turned by degrees.
 QSize RotatedSize(QSize size, double degrees);
@@ -26,6 +27,8 @@ QSize RotatedSize(QSize size, double degrees);
 enum class Filter { Resample, Bicubic };
 // The picture scaled to exactly `size` (libswscale); null when the scaler
 // refuses the sizes.
+// Null when size passes the pixel cap of the picture files (a batch width
+// applied to a very narrow picture asks for billions of pixels).
 QImage Resized(const QImage &picture, QSize size, Filter filter);
 
 // Batch size: W wide, the height W / (width / height) rounded.

@@ -37,6 +37,14 @@ inline int rndFast(double x)
 #endif
 }
 
+// A short pause in a wait loop, easing the core for its twin thread.
+inline void spinPause()
+{
+#if defined(__SSE2__)
+    _mm_pause();
+#endif
+}
+
 // Below this many pixels a second thread costs more than it saves.
 constexpr qint64 kParallelPixels = 1 << 16;
 
@@ -721,8 +729,9 @@ public:
             std::memcpy(m_img.scanLine(y), m_cur[size_t(y)], row);
     }
 
-    // The threads that will work the rows.
-    int workers() const { return std::min(workerCount(qint64(m_w) * m_h), m_h); }
+    // The threads that will work the rows: beyond four they mostly wait for
+    // the rows above them.
+    int workers() const { return std::min({workerCount(qint64(m_w) * m_h), m_h, 4}); }
 
     // rowSource(y, sx, sy) fills the source points of row y.
     template<typename RowSource>
@@ -811,8 +820,10 @@ private:
             const int now = done.load(std::memory_order_acquire);
             if (now > col)
                 return;
-            if (spins < 64)
+            if (spins < 256) {   // the row above is usually a few pixels from there (some microseconds)
+                spinPause();
                 continue;
+            }
             done.wait(now, std::memory_order_acquire);   // sleeps until the row moves on
         }
     }

@@ -1,5 +1,7 @@
 #include "MailPictures.h"
 
+#include "PrintStudioInput.h"
+
 #include "util/JpegIO.h"
 #include "util/UserDialogs.h"
 
@@ -98,20 +100,66 @@ QStringList XdgEmailArguments(const QString &recipient, const Mail &mail)
     return args;
 }
 
-bool Send(const QString &recipient, const Mail &mail, UserDialogs &dialogs)
+QString NoXdgEmailText(int languageNumber)
+{
+    return Tr5(languageNumber,
+               "Es wurde kein E-Mail-Programm gefunden: xdg-email ist nicht installiert (Paket xdg-utils). "
+               "Die Bilder liegen in %1",
+               "No mail program found: xdg-email is not installed (package xdg-utils). The pictures are in %1",
+               "No se encontró ningún programa de correo: xdg-email no está instalado (paquete xdg-utils). "
+               "Las imágenes están en %1",
+               "Nessun programma di posta trovato: xdg-email non è installato (pacchetto xdg-utils). "
+               "Le immagini si trovano in %1",
+               "Aucun programme de messagerie trouvé : xdg-email n'est pas installé (paquet xdg-utils). "
+               "Les images se trouvent dans %1");
+}
+
+QString MailProgramFailedText(int languageNumber)
+{
+    return Tr5(languageNumber,
+               "Das E-Mail-Programm konnte nicht geöffnet werden. Bitte richten Sie ein E-Mail-Programm ein. "
+               "Die Bilder liegen in %1",
+               "The mail program could not be opened. Please set up a mail program. The pictures are in %1",
+               "No se pudo abrir el programa de correo. Configure un programa de correo. "
+               "Las imágenes están en %1",
+               "Impossibile aprire il programma di posta. Configurare un programma di posta. "
+               "Le immagini si trovano in %1",
+               "Le programme de messagerie n'a pas pu être ouvert. Veuillez configurer un programme de messagerie. "
+               "Les images se trouvent dans %1");
+}
+
+bool Send(const QString &recipient, const Mail &mail, UserDialogs &dialogs, int languageNumber)
 {
     if (recipient.trimmed().isEmpty() || recipient.trimmed().startsWith(u'-'))
         return false;
+    const QString folder =
+        mail.attachments.isEmpty() ? QString() : QDir::toNativeSeparators(QFileInfo(mail.attachments.first()).absolutePath());
     const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
     if (program.isEmpty()) {
-        dialogs.message(QStringLiteral("No mail program found: xdg-email is not installed (package xdg-utils). "
-                                       "The pictures are in %1")
-                            .arg(mail.attachments.isEmpty() ? QString()
-                                                            : QFileInfo(mail.attachments.first()).absolutePath()),
-                        QString(), UserDialogs::Icon::Error);
+        dialogs.message(NoXdgEmailText(languageNumber).arg(folder), QString(), UserDialogs::Icon::Error);
         return false;
     }
-    if (!QProcess::startDetached(program, XdgEmailArguments(recipient, mail))) {
+    // Not detached: xdg-email ends with an error when the desktop has no
+    // mail program, which the user has to hear about. A mail program that
+    // stays open keeps it running; the process is then left to itself
+    // (never killed, also not when this program ends first).
+    auto *process = new QProcess;
+    process->setProgram(program);
+    process->setArguments(XdgEmailArguments(recipient, mail));
+    // Its complaints about missing browsers are no business of ours.
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    UserDialogs *shown = &dialogs;
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, shown, languageNumber, folder](int exitCode, QProcess::ExitStatus status) {
+                         if (status != QProcess::NormalExit || exitCode != 0)
+                             shown->message(MailProgramFailedText(languageNumber).arg(folder), QString(),
+                                            UserDialogs::Icon::Error);
+                         process->deleteLater();
+                     });
+    process->start();
+    if (!process->waitForStarted()) {
+        delete process;
         dialogs.message(QStringLiteral("Error starting ") + program, QString(), UserDialogs::Icon::Error);
         return false;
     }

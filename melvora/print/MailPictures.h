@@ -47,7 +47,14 @@ Mail Prepare(const QStringList &workingNames, const QString &workFolder, const Q
 QStringList XdgEmailArguments(const QString &recipient, const Mail &mail);
 
 // Hands the mail to the desktop's mail program; without xdg-email on PATH
-// (or when it fails to start) a clear message and false.
-bool Send(const QString &recipient, const Mail &mail, UserDialogs &dialogs);
+// (or when it fails to start) a clear message and false. When xdg-email
+// finds no mail program to open (it ends with an error), the same kind of
+// message follows once it has ended; dialogs must outlive that.
+bool Send(const QString &recipient, const Mail &mail, UserDialogs &dialogs, int languageNumber = 1);
+
+// The messages of Send, in the window's language; %1 is the folder with
+// the prepared pictures.
+QString NoXdgEmailText(int languageNumber);
+QString MailProgramFailedText(int languageNumber);
 
 } // namespace MailPictures

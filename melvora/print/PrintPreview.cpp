@@ -2,10 +2,12 @@
 
 #include "PagePainter.h"
 #include "PrintStudioInput.h"
+#include "StudioDialog.h"
 #include "util/UserDialogs.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPrintDialog>
@@ -13,6 +15,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QStandardPaths>
 #include <QToolBar>
 
 namespace {
@@ -40,6 +43,20 @@ QString PrintPreview::noPrinterText(int lang)
                "Aucune imprimante n'est installée. L'aperçu et \"Enregistrer en PDF\" restent disponibles.");
 }
 
+QString PrintPreview::suggestedPdf() const
+{
+    // In the user's documents, not wherever the program was started from.
+    QString folder = pdfFolder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                                         : pdfFolder;
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    QString name = documentName.trimmed();
+    name.replace(u'/', u'-');
+    if (name.isEmpty())
+        name = QStringLiteral("Melvora");
+    return QDir(folder).filePath(name + QStringLiteral(".pdf"));
+}
+
 bool PrintPreview::writePdf(const PrintDocument &doc, const QString &file, QString *error)
 {
     QPrinter printer(QPrinter::HighResolution);
@@ -60,6 +77,9 @@ void PrintPreview::show(const PrintDocument &doc, QWidget *parent, UserDialogs &
     QPrintPreviewDialog dlg(&printer, parent);
     dlg.setObjectName(QStringLiteral("PrintPreviewDialog"));
     dlg.resize(1000, 760);
+    StudioDialog::keepOnScreen(dlg);
+    if (maximised)
+        dlg.setWindowState(dlg.windowState() | Qt::WindowMaximized);
     QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [&](QPrinter *p) {
         PagePainter painter;
         painter.progress = progress;
@@ -93,8 +113,7 @@ void PrintPreview::show(const PrintDocument &doc, QWidget *parent, UserDialogs &
     auto *pdf = new QAction(pdfCaption(languageNumber), &dlg);
     pdf->setObjectName(QStringLiteral("SavePdfAction"));
     QObject::connect(pdf, &QAction::triggered, &dlg, [&] {
-        QString file = dialogs.saveFile(pdfCaption(languageNumber), documentName + QStringLiteral(".pdf"),
-                                        QStringLiteral("PDF (*.pdf)"));
+        QString file = dialogs.saveFile(pdfCaption(languageNumber), suggestedPdf(), QStringLiteral("PDF (*.pdf)"));
         if (file.isEmpty())
             return;
         if (QFileInfo(file).suffix().isEmpty())

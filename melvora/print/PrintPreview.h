@@ -21,6 +21,14 @@ struct PrintPreview {
     std::function<int(QDialog &)> execDialog;
     // (pages done, pages in all) while the pages are drawn.
     std::function<void(int, int)> progress;
+    // Where "Als PDF speichern" proposes the file (the user's documents when
+    // empty).
+    QString pdfFolder;
+    // Opens maximised (the poster's many pages) instead of at its own size.
+    bool maximised = false;
+
+    // The proposed PDF: that folder + the document name + ".pdf".
+    QString suggestedPdf() const;
 
     void show(const PrintDocument &doc, QWidget *parent, UserDialogs &dialogs);
 

@@ -106,7 +106,7 @@ void PrintStudio::Open(Choice choice)
         const bool wasVisible = m_editor.isVisible();
         if (wasVisible)
             m_editor.showMinimized();
-        MailPictures::Send(form.recipient(), form.mail(), dialogs);
+        MailPictures::Send(form.recipient(), form.mail(), dialogs, m_editor.settings().languageNumber);
         if (wasVisible)
             m_editor.showMaximized();
         return;
@@ -120,6 +120,7 @@ void PrintStudio::Open(Choice choice)
         preview.languageNumber = m_editor.settings().languageNumber;
         preview.documentName = m_editor.settings().windowCaption;
         preview.execDialog = execDialog;
+        preview.maximised = true;
         preview.show(Poster::Layout(form.tileFiles), &m_editor, dialogs);
         return;
     }

@@ -11,7 +11,10 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
+
+#include <algorithm>
 
 StudioDialog::StudioDialog(const PrintStudioInput &input, UserDialogs &dialogs, QWidget *parent)
     : QDialog(parent), m_input(input), m_dialogs(dialogs)
@@ -39,6 +42,42 @@ void StudioDialog::paintEvent(QPaintEvent *event)
         p.fillRect(rect(), g);
     }
     QDialog::paintEvent(event);
+}
+
+void StudioDialog::showEvent(QShowEvent *event)
+{
+    keepOnScreen(*this);
+    QDialog::showEvent(event);
+}
+
+QRect StudioDialog::fitIntoScreen(const QRect &window, const QRect &available, const QSize &minimum)
+{
+    if (available.isEmpty())
+        return window;
+    const QSize size(std::max(std::min(window.width(), available.width()), minimum.width()),
+                     std::max(std::min(window.height(), available.height()), minimum.height()));
+    QRect r(window.topLeft(), size);
+    if (r.right() > available.right())
+        r.moveRight(available.right());
+    if (r.bottom() > available.bottom())
+        r.moveBottom(available.bottom());
+    if (r.left() < available.left())
+        r.moveLeft(available.left());
+    if (r.top() < available.top())
+        r.moveTop(available.top());
+    return r;
+}
+
+void StudioDialog::keepOnScreen(QWidget &window)
+{
+    const QScreen *screen = window.screen();
+    if (!screen)
+        return;
+    // The frame of the window manager comes on top of the client area.
+    const QRect available = screen->availableGeometry().adjusted(0, 0, 0, -30);
+    const QRect kept = fitIntoScreen(window.geometry(), available, window.minimumSizeHint().expandedTo(window.minimumSize()));
+    if (kept != window.geometry())
+        window.setGeometry(kept);
 }
 
 QPushButton *StudioDialog::button(const QString &name, const QString &text)

@@ -46,8 +46,16 @@ public:
     // complementary colour.
     static void showSwatch(QLabel *swatch, const QColor &c);
 
+    // The window's rectangle kept inside the screen's work area: smaller
+    // when it is larger (never below minimum), then moved inside.
+    static QRect fitIntoScreen(const QRect &window, const QRect &available, const QSize &minimum);
+    // Applies fitIntoScreen with the screen the window is on.
+    static void keepOnScreen(QWidget &window);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // Windows designed for larger screens shrink to the screen (1024 x 768).
+    void showEvent(QShowEvent *event) override;
     // A button with an object name, for the window's own code and tests.
     QPushButton *button(const QString &name, const QString &text);
     // The window's heading (also its caption).

@@ -21,6 +21,9 @@ TFotosEntwickelnForm::TFotosEntwickelnForm(const PrintStudioInput &input, UserDi
 
     HeadlineLabel =
         headline(QStringLiteral("Entwicklung von Fotoabzügen, Fotogeschenken, Poster, Tassen. Fototextielen etc."));
+    // The heading is longer than the window is wide: it wraps instead of
+    // widening the window past its design.
+    HeadlineLabel->setWordWrap(true);
     setWindowTitle(input.windowCaption);
     InstructionLabel = new QLabel(QStringLiteral("Wählen Sie die Fotos zum Entwicken aus"), this);
     InstructionLabel->setObjectName(QStringLiteral("InstructionLabel"));

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -37,6 +38,14 @@ QCheckBox *check(QWidget *parent, const char *name, const QString &text)
     auto *c = new QCheckBox(text, parent);
     c->setObjectName(QString::fromLatin1(name));
     return c;
+}
+
+// Where a background picture is first looked for: the user's pictures,
+// not wherever the program was started from.
+QString picturesFolder()
+{
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return pictures.isEmpty() ? QDir::homePath() : pictures;
 }
 
 QGroupBox *group(const char *name, const QString &title)
@@ -395,7 +404,8 @@ QWidget *TPrintModulForm::buildAlbumPanel()
     connect(BackgroundChooseBtn, &QPushButton::clicked, this, [this] {
         const QString file = m_dialogs.openFile(tr5("Hintergrundbild", "Background picture", "Imagen de fondo",
                                                     "Immagine di sfondo", "Image de fond"),
-                                                m_background.isEmpty() ? QString() : QFileInfo(m_background).path(),
+                                                m_background.isEmpty() ? picturesFolder()
+                                                                       : QFileInfo(m_background).path(),
                                                 QStringLiteral("*.bmp;*.jpg;*.jpeg (*.bmp *.jpg *.jpeg)"));
         if (file.isEmpty())
             return;

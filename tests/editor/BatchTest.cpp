@@ -212,6 +212,30 @@ TEST(BatchConversion, AWriteThatFailsHalfWayStopsAndLeavesNoPartialFile)
         EXPECT_EQ(QImage(out.file(name)).size(), QSize(60, 40)) << name.toStdString();
 }
 
+// A picture whose batch size would pass the pixel cap is reported as too
+// large and the others are done.
+TEST(BatchConversion, APictureWhoseSizeWouldPassTheCapIsReported)
+{
+    TempFolder pictures, out;
+    QImage tall(16, 6000, QImage::Format_RGB32);
+    tall.fill(Qt::darkGreen);
+    ASSERT_TRUE(tall.save(pictures.file("schmal.bmp"), "BMP"));
+    ASSERT_TRUE(noise(400, 300, 5).save(pictures.file("quer.jpg"), "JPEG"));
+    std::vector<Batch::Item> items;
+    for (const char *name : {"quer.jpg", "schmal.bmp"})
+        items.push_back({pictures.file(name), out.file(QString(name).section('.', 0, 0) + ".jpg"),
+                         PictureFiles::Format::Jpeg});
+    Batch::Operation op;
+    op.width = 2000;
+    const Batch::Result r = Batch::Run(items, op);
+    EXPECT_EQ(r.written, 1);
+    ASSERT_EQ(r.unreadable.size(), 1u);
+    EXPECT_EQ(r.unreadable[0].source, pictures.file("schmal.bmp"));
+    EXPECT_EQ(r.unreadable[0].reason, "picture too large");
+    EXPECT_EQ(QImage(out.file("quer.jpg")).size(), QSize(2000, 1500));
+    EXPECT_FALSE(QFileInfo::exists(out.file("schmal.jpg")));
+}
+
 TEST(BatchConversion, CancelKeepsFinishedPicturesAndNoPartialFile)
 {
     TempFolder pictures, out;

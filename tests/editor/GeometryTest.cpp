@@ -121,6 +121,29 @@ TEST(Resize, ResamplingGivesTheAskedSizeAndKeepsColours)
     EXPECT_NEAR(qGreen(half.pixel(16, 16)), 128, 3);
 }
 
+// A result beyond the pixel cap of the picture files is refused before any
+// memory is taken: a batch width of 2000 on a picture 16 pixels wide and
+// 6000 high asks for 1.5 billion pixels (swscale crashed on it), and a thin
+// strip turned by 45 degrees needs a square canvas.
+TEST(Resize, ResultsBeyondThePixelCapAreRefused)
+{
+    QImage tall(16, 6000, QImage::Format_RGB32);
+    tall.fill(Qt::gray);
+    const QSize huge = Geometry::BatchSize(tall.size(), 2000);
+    ASSERT_EQ(huge, QSize(2000, 750000));
+    for (Geometry::Filter f : {Geometry::Filter::Resample, Geometry::Filter::Bicubic})
+        EXPECT_TRUE(Geometry::Resized(tall, huge, f).isNull());
+    EXPECT_EQ(Geometry::Resized(tall, Geometry::BatchSize(tall.size(), 100), Geometry::Filter::Resample).size(),
+              QSize(100, 37500));
+
+    QImage strip(20000, 1, QImage::Format_RGB32);
+    strip.fill(Qt::gray);
+    EXPECT_TRUE(Geometry::Rotated(strip, 45).isNull());   // 14 143 x 14 143 pixels
+    EXPECT_EQ(Geometry::Rotated(strip, 90).size(), QSize(1, 20000));
+    const QImage small = Geometry::Rotated(strip.copy(0, 0, 2000, 1), 45);
+    EXPECT_EQ(small.size(), Geometry::RotatedSize(QSize(2000, 1), 45));
+}
+
 TEST(Shadow, FrameWithDarkenedShadowAndCornerSquares)
 {
     QImage img(120, 80, QImage::Format_RGB32);

@@ -7,6 +7,7 @@
 #include "util/JpegIO.h"
 #include "util/ScriptedDialogs.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -134,4 +135,40 @@ TEST(MailPictures, HandsTheMailToXdgEmailOrSaysItIsMissing)
     EXPECT_EQ(JpegIO::headerSizeOfFile(attached), QSize(150, 112));   // reduced (112.5, halves to even), and there
     EXPECT_EQ(args.last(), "anna@example.org");
     EXPECT_TRUE(args.contains("Pictures of 05.03.2024"));
+}
+
+TEST(MailPictures, SaysSoInTheWindowsLanguageWhenNoMailProgramOpens)
+{
+    testsupport::TempFolder t;
+    const QString work = t.file("temp/");
+    QDir().mkpath(work);
+    photo(work + "a.jpg", 800, 600);
+    const auto mail = MailPictures::Prepare({"a.jpg"}, work, t.file("sendmails/"), MailPictures::Size::Small,
+                                            QDate(2024, 3, 5), MailPictures::Texts::forLanguage(1));
+    const QString folder = QDir::toNativeSeparators(t.file("sendmails"));
+    const QByteArray oldPath = qgetenv("PATH");
+    const QString bin = t.file("bin");
+    QDir().mkpath(bin);
+    qputenv("PATH", bin.toUtf8());
+
+    // No xdg-email at all: said in German to a German user.
+    ScriptedDialogs german;
+    EXPECT_FALSE(MailPictures::Send("anna@mailhost.de", mail, german, 1));
+    ASSERT_EQ(german.texts().size(), 1);
+    EXPECT_EQ(german.texts().first(), MailPictures::NoXdgEmailText(1).arg(folder));
+    EXPECT_TRUE(german.texts().first().startsWith("Es wurde kein E-Mail-Programm gefunden"));
+
+    // xdg-email there, but the desktop has no mail program: it ends with
+    // an error, and the user hears of it instead of nothing happening.
+    ASSERT_TRUE(standins::writeScript(bin + "/xdg-email", "echo 'xdg-email: no method available' >&2; exit 3"));
+    ScriptedDialogs english;
+    EXPECT_TRUE(MailPictures::Send("anna@mailhost.de", mail, english, 2));
+    qputenv("PATH", oldPath);
+    for (int i = 0; i < 1000 && english.texts().isEmpty(); ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(10);
+    }
+    ASSERT_EQ(english.texts().size(), 1);
+    EXPECT_EQ(english.texts().first(), MailPictures::MailProgramFailedText(2).arg(folder));
+    EXPECT_TRUE(english.texts().first().startsWith("The mail program could not be opened."));
 }

@@ -36,7 +36,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QScreen>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTest>
 #include <QThread>
@@ -363,9 +365,15 @@ TEST(PrintStudioWindow, PosterShowsItsGridWritesTilesAndPrintsOnePerPage)
         EXPECT_EQ(p.tileFiles.size(), 2);
         return p.result();
     });
-    s.steps.push_back(s.savePdf(pdf, &previewPages));
+    // The tiles' preview opens maximised.
+    bool maximised = false;
+    s.steps.push_back([&, save = s.savePdf(pdf, &previewPages)](QDialog &d) {
+        maximised = d.windowState() & Qt::WindowMaximized;
+        return save(d);
+    });
     s.form->Druckstudio1->trigger();
     EXPECT_TRUE(s.steps.empty());
+    EXPECT_TRUE(maximised);
     EXPECT_EQ(previewPages, 2);
     EXPECT_EQ(pdfcheck::info(pdf).pages, 2);
     EXPECT_EQ(JpegIO::headerSizeOfFile(s.work() + "starschnitt/000_001.jpg"), QSize(686, 1014));
@@ -637,4 +645,108 @@ TEST(PrintStudioWindow, LumetraEditionHasNoDruckstudioMenu)
 {
     MainWindowFixture w("de_DE", "Lumetra");
     EXPECT_FALSE(w.form->Druckstudio1->isVisible());
+}
+
+namespace {
+
+// Scripted answers that also note where a file dialog would open.
+struct FolderNotingDialogs : ScriptedDialogs {
+    QStringList folders;   // the folder or proposed file of each file dialog
+protected:
+    QString doOpenFile(const QString &title, const QString &folder, const QString &filter) override
+    {
+        folders << folder;
+        return ScriptedDialogs::doOpenFile(title, folder, filter);
+    }
+    QString doSaveFile(const QString &title, const QString &suggested, const QString &filter) override
+    {
+        folders << suggested;
+        return ScriptedDialogs::doSaveFile(title, suggested, filter);
+    }
+};
+
+} // namespace
+
+TEST(PrintStudioWindow, FileDialogsOpenInTheUsersFoldersNotTheProgramsWorkingFolder)
+{
+    Studio s;
+    s.slideshow({{QSize(400, 300), QColor(0, 0, 255)}});
+    s.steps.push_back([](QDialog &d) { return d.result(); });   // the mode selection, cancelled
+    s.form->Druckstudio1->trigger();
+    const PrintStudioInput in = s.form->printStudio().input();
+    FolderNotingDialogs dialogs;
+
+    // "Als PDF speichern" proposes the document in the user's documents.
+    const QString pdf = s.pictures.file("seiten.pdf");
+    PrintPreview preview;
+    preview.documentName = "Melvora Deluxe";
+    preview.execDialog = [&](QDialog &d) {
+        dialogs.answer(pdf);
+        d.findChild<QAction *>("SavePdfAction")->trigger();
+        return int(QDialog::Rejected);
+    };
+    TPrintModulForm album(TPrintModulForm::Mode::Album, in, dialogs);
+    preview.show(album.pages(), nullptr, dialogs);
+    EXPECT_EQ(pdfcheck::info(pdf).pages, 1);
+    // The album's background picture is looked for among the user's pictures.
+    dialogs.answer(QString());
+    album.BackgroundChooseBtn->click();
+
+    ASSERT_EQ(dialogs.folders.size(), 2);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    ASSERT_FALSE(documents.isEmpty());
+    EXPECT_EQ(dialogs.folders[0], QDir(documents).filePath("Melvora Deluxe.pdf"));
+    EXPECT_EQ(dialogs.folders[1], pictures.isEmpty() ? QDir::homePath() : pictures);
+}
+
+TEST(PrintStudioWindow, StudioWindowsFitOntoA1024x768Screen)
+{
+    // The rule: larger than the work area -> as large as it (never below
+    // the minimum), then moved inside.
+    struct Case {
+        QRect window, available;
+        QSize minimum;
+        QRect kept;
+    };
+    const Case cases[] = {
+        {QRect(0, 0, 1180, 760), QRect(0, 0, 1024, 738), QSize(900, 600), QRect(0, 0, 1024, 738)},
+        {QRect(100, 50, 980, 701), QRect(0, 0, 1280, 994), QSize(600, 400), QRect(100, 50, 980, 701)},
+        {QRect(200, 100, 980, 701), QRect(0, 0, 1024, 738), QSize(600, 400), QRect(44, 37, 980, 701)},
+        {QRect(50, 0, 1000, 760), QRect(0, 20, 1024, 718), QSize(1100, 800), QRect(0, 20, 1100, 800)},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(StudioDialog::fitIntoScreen(c.window, c.available, c.minimum), c.kept) << c.window.width();
+
+    // Every studio window can be made that small (work area of a 1024 x 768
+    // screen under a panel and a title bar).
+    Studio s;
+    s.slideshow({{QSize(800, 600), QColor(0, 0, 255)}, {QSize(600, 800), QColor(0, 160, 0)}});
+    s.steps.push_back([](QDialog &d) { return d.result(); });
+    s.form->Druckstudio1->trigger();
+    const PrintStudioInput in = s.form->printStudio().input();
+    TKalenderModulForm calendar(in, s.dialogs);
+    TPrintModulForm pictures(TPrintModulForm::Mode::Pictures, in, s.dialogs);
+    TPrintModulForm album(TPrintModulForm::Mode::Album, in, s.dialogs);
+    TPrintModulForm mail(TPrintModulForm::Mode::Email, in, s.dialogs);
+    TStarschnittForm poster(s.editor().currentPicture(), in, s.dialogs);
+    TSelectPrintModeForm select(in, s.dialogs);
+    for (QDialog *d : std::initializer_list<QDialog *>{&calendar, &pictures, &album, &mail, &poster, &select}) {
+        const QSize least = d->minimumSizeHint().expandedTo(d->minimumSize());
+        EXPECT_LE(least.width(), 1024) << d->objectName().toStdString();
+        EXPECT_LE(least.height(), 738) << d->objectName().toStdString();
+    }
+    // Shown on this screen the calendar keeps inside it as far as it can.
+    calendar.show();
+    QApplication::processEvents();
+    const QRect screen = calendar.screen()->availableGeometry();
+    EXPECT_LE(calendar.width(), std::max(screen.width(), calendar.minimumSizeHint().width()));
+    EXPECT_LE(calendar.height(), std::max(screen.height() - 30, calendar.minimumSizeHint().height()));
+    calendar.hide();
+
+    // The photo ordering keeps its designed width: the long heading wraps.
+    s.form->printStudio().execDialog = {};
+    TFotosEntwickelnForm order(s.form->printStudio().input(true), s.dialogs);
+    EXPECT_LE(order.minimumSizeHint().width(), 899);
+    EXPECT_TRUE(order.HeadlineLabel->wordWrap());
 }
