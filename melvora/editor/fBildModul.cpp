@@ -1115,7 +1115,9 @@ bool TBildModulForm::openFolder(const QString &folder)
         QMetaObject::invokeMethod(this, [this, abort, history, folderPath] {
             AbortReadBtn->setVisible(false);
             Progress->setVisible(false);
-            StatusText->clear();
+            // The progress line gives way to the description of the picture
+            // shown meanwhile (empty when none loaded).
+            StatusText->setText(pictureDescription());
             if (!*abort)
                 WorkingCopy::AddToHistory(history, folderPath);
             applyLayout();
@@ -1587,6 +1589,7 @@ void TBildModulForm::removeWorkingFiles()
     m_doc->modified = false;
     FileListBox->clear();
     ImageView->setPicture(QImage());
+    StatusText->clear();   // the next start must not describe a picture that is gone
     m_doc->folders().emptyThumb();
     const QString root = m_doc->folders().root;
     QDir dir(root);

@@ -148,6 +148,9 @@ TEST(EditorWindow, FreeEditorReadsAFolderInTheBackgroundAndKeepsLaterToolsOff)
 
     // The first picture is shown; TIF pictures name their source type.
     EXPECT_EQ(e.document().selected(), 0);
+    // The status line describes it once the progress line is gone.
+    EXPECT_FALSE(e.StatusText->text().isEmpty());
+    EXPECT_EQ(e.StatusText->text(), e.pictureDescription());
     e.FileListBox->setCurrentRow(24);
     EXPECT_EQ(e.pictureDescription(), "TIF     200x100     RGB/24 Bit");
 
@@ -177,6 +180,10 @@ TEST(EditorWindow, FreeEditorReadsAFolderInTheBackgroundAndKeepsLaterToolsOff)
     w.dialogs.answer(false);
     e.close();
     EXPECT_FALSE(e.isVisible());
+    // Started again, the empty editor describes no picture.
+    w.form->btnKorvana->click();
+    EXPECT_TRUE(e.StatusText->text().isEmpty()) << e.StatusText->text().toStdString();
+    e.close();
 }
 
 TEST(EditorWindow, BadPicturesGiveAMessageAndAWriteProtectedSaveKeepsTheEdit)
