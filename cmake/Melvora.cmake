@@ -10,6 +10,11 @@ function(melvora_forms_sources)
   target_sources(melvora_forms PRIVATE ${ARGN})
 endfunction()
 
+# Test timings are set for a loaded two-core machine building from scratch:
+# the listing of a test program during the build may take long while the
+# compiler runs beside it, and every case ends within TIMEOUT even when a
+# child process or device hangs (ctest itself never gives up without it).
+#
 # melvora_add_test(NAME name SOURCES a.cpp b.cpp [LIBS lib...] [LABELS l...])
 # One GoogleTest executable, registered with CTest as a whole so that a
 # crash in one case still fails the run.
@@ -21,8 +26,9 @@ function(melvora_add_test)
   gtest_discover_tests(${T_NAME}
     WORKING_DIRECTORY "${CMAKE_BINARY_DIR}/tests"
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;MELVORA_BIN_DIR=${MELVORA_BIN_DIR};MELVORA_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+               TIMEOUT 900
                LABELS "${T_LABELS}"
-    DISCOVERY_TIMEOUT 60)
+    DISCOVERY_TIMEOUT 120)
 endfunction()
 
 # melvora_add_sanitized_test(NAME name SOURCES a.cpp parser.cpp ...)
@@ -44,5 +50,6 @@ function(melvora_add_sanitized_test)
   gtest_discover_tests(${T_NAME}
     WORKING_DIRECTORY "${CMAKE_BINARY_DIR}/tests"
     PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1"
-    DISCOVERY_TIMEOUT 60)
+               TIMEOUT 900
+    DISCOVERY_TIMEOUT 120)
 endfunction()

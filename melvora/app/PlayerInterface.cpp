@@ -2,7 +2,10 @@
 
 #include "Edition.h"
 #include "TranslationTable.h"
+#include "util/Cp1252.h"
 #include "util/IniFile.h"
+
+#include <QFile>
 
 QString PlayerName(const QString &languageWord, bool melvoraEdition)
 {
@@ -38,8 +41,9 @@ bool RunPlayer(const PlayerStart &start, const ProgramRunner &run)
 bool WritePlayerLanguageFile(const FolderSet &folders, const TranslationTable &texts, const QString &languageWord,
                              bool melvoraEdition)
 {
+    const QString file = folders.slideshowRoot + QStringLiteral("Language.ini");
     IniFile ini;
-    ini.load(folders.slideshowRoot + QStringLiteral("Language.ini"));
+    ini.load(file);
     const QString P = QStringLiteral("PLAYER");
     ini.WriteString(P, QStringLiteral("Language"), languageWord);
     ini.WriteString(P, QStringLiteral("100001"), texts.Translate(100001, languageWord));
@@ -49,5 +53,10 @@ bool WritePlayerLanguageFile(const FolderSet &folders, const TranslationTable &t
     ini.WriteString(P, QStringLiteral("100005"), texts.Translate(100005, languageWord));
     ini.WriteString(P, QStringLiteral("100006"), texts.Translate(100006, languageWord));
     ini.WriteString(P, QStringLiteral("FIsMeVo"), melvoraEdition ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+    // Written only when it changes: every start passes here, and a start
+    // that is killed must not leave a half-saved copy in the slideshow root.
+    QFile current(file);
+    if (current.open(QIODevice::ReadOnly) && current.readAll() == Cp1252::encode(ini.text()))
+        return true;
     return ini.UpdateFile();
 }

@@ -34,6 +34,13 @@ int removeLeftovers(const QString &encoderFolder)
 {
     if (encoderFolder.isEmpty() || !QDir(encoderFolder).exists())
         return 0;
+    // A start that finds nothing to clear writes nothing, not even the lock:
+    // a program killed while it starts leaves the folder as it was. The
+    // lock of a killed process is cleared like its work files.
+    const QDir dir(encoderFolder);
+    if (!dir.exists(QLatin1String(kLockName))
+        && dir.entryList(patterns(), QDir::Files | QDir::Hidden | QDir::System).isEmpty())
+        return 0;
     Lock lock(encoderFolder);
     if (!lock.tryLock())
         return 0;

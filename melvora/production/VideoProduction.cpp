@@ -294,7 +294,7 @@ bool VideoProduction::renderTransition(int position, int style)
     QImage frame;
     // The progress runs from 0 to 100; a frame is taken after every fifth step.
     for (int f = 1; f <= kTransitionFrames; ++f) {
-        if (m_aborted)
+        if (workStopped())
             return true;
         if (!renderer.render(from, to, f * 5 - 1, frame))
             frame = to;
@@ -327,7 +327,7 @@ VideoProduction::PrepareResult VideoProduction::prepareFrames()
         positions << i;
     QFuture<Converted> pictures = QtConcurrent::mapped(positions, [this](int i) {
         Converted c;
-        if (m_aborted)
+        if (workStopped())
             return c;
         // Const access only (at()): the job's lists are shared with the
         // caller's copy, and operator[] would detach them on two threads at
@@ -341,9 +341,12 @@ VideoProduction::PrepareResult VideoProduction::prepareFrames()
         if (m_aborted)
             break;
         if (!c.saved) {
-            m_aborted = true;  // stop the remaining work; the production fails below
+            // The remaining work stops; the production fails below. The
+            // abort flag is not used for that: an abort from the window
+            // meanwhile must stay in force.
+            m_workFailed = true;
             pictures.waitForFinished();
-            m_aborted = false;
+            m_workFailed = false;
             return {false, QStringLiteral("***Cannot write: ") + encoderFile(FrameList::keyFrameName(i))};
         }
         postStatus(say(ProductionTexts::Id::ConvertingPicture).arg(i).arg(n));
@@ -381,16 +384,16 @@ VideoProduction::PrepareResult VideoProduction::prepareFrames()
     QFuture<bool> rendered;
     if (aviPath())
         rendered = QtConcurrent::mapped(transitions, [this](const QPair<int, int> &t) {
-            return m_aborted ? true : renderTransition(t.first, t.second);
+            return workStopped() ? true : renderTransition(t.first, t.second);
         });
     for (int i = 0; i < transitions.size(); ++i) {
         const bool ok = aviPath() ? rendered.resultAt(i) : true;
         if (m_aborted)
             break;
         if (!ok) {
-            m_aborted = true;
+            m_workFailed = true;
             rendered.waitForFinished();
-            m_aborted = false;
+            m_workFailed = false;
             return {false, QStringLiteral("***Cannot write: ") + m_job.encoderFolder};
         }
         const int p = transitions[i].first;

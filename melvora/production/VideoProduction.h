@@ -133,6 +133,8 @@ private:
     } m_audio;
     bool m_running = false;
     std::atomic<bool> m_aborted{false};
+    std::atomic<bool> m_workFailed{false};   // a picture failed: the other picture work stops
+    bool workStopped() const { return m_aborted || m_workFailed; }
     std::atomic<int> m_steps{0};
     int m_totalSteps = 1;
     qint64 m_frameTotal = 1;

@@ -18,7 +18,7 @@ struct Command {
         env.insert("MELVORA_EDITION", "Lumetra");
         process.setProcessEnvironment(env);
         process.start(testsupport::binDir() + "/melvora-make", args);
-        ASSERT_TRUE(process.waitForStarted(10000));
+        ASSERT_TRUE(process.waitForStarted(testsupport::kPatientMs));
     }
     int finish(QByteArray *out = nullptr, QByteArray *err = nullptr)
     {
@@ -32,6 +32,19 @@ struct Command {
         return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     }
 };
+
+// The names whose entries are in one tree and not the same in the other.
+QStringList differences(const Tree &a, const Tree &b)
+{
+    QStringList names;
+    for (auto it = a.begin(); it != a.end(); ++it)
+        if (!b.contains(it.key()) || b.value(it.key()) != it.value())
+            names << it.key();
+    for (auto it = b.begin(); it != b.end(); ++it)
+        if (!a.contains(it.key()))
+            names << u'-' + it.key();
+    return names;
+}
 
 struct Account {
     FreshAccount fresh;
@@ -119,9 +132,12 @@ TEST(BackupCommand, KilledRestoreLeavesTheOldOrTheNewSlideshows)
         restore.start({"restore", file, "--yes"});
         QThread::msleep(delayMs);
         restore.process.kill();
-        restore.process.waitForFinished(10000);
+        restore.process.waitForFinished(testsupport::kPatientMs);
         const Tree now = snapshot(a.root());
-        EXPECT_TRUE(now == older || now == newer) << "slideshow root holds " << now.size() << " items";
+        EXPECT_TRUE(now == older || now == newer)
+            << "slideshow root holds " << now.size() << " items; unlike the old: "
+            << differences(now, older).join(' ').toStdString()
+            << "; unlike the new: " << differences(now, newer).join(' ').toStdString();
         if (now == newer)
             break;
     }

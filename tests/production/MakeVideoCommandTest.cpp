@@ -3,9 +3,12 @@
 
 #include "production/EncoderWork.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QThread>
 
@@ -141,6 +144,44 @@ TEST(MakeVideoCommand, WorkFilesOfAKilledProductionGoAtTheNextStart)
     QByteArray out, err;
     EXPECT_EQ(runMake(home, {"video", home.file("nothing-here"), "--format", "DVD"}, &out, &err), 1);
     EXPECT_EQ(filesOf(encoder), QStringList()) << "left before: " << left.join(" ").toStdString();
+}
+
+// Every file below a folder with the time it was last written.
+QMap<QString, qint64> writtenBelow(const QString &folder)
+{
+    QMap<QString, qint64> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        files.insert(it.filePath(), it.fileInfo().lastModified().toMSecsSinceEpoch());
+    }
+    return files;
+}
+
+// A start that finds the slideshow root as the last one left it writes
+// nothing there (a start killed part-way then leaves nothing half-made);
+// a lock left by a killed process goes at the next start.
+TEST(MakeVideoCommand, AStartOverATidyRootWritesNothingThere)
+{
+    TempFolder home;
+    QByteArray out, err;
+    EXPECT_EQ(runMake(home, {"video", home.file("nothing-here"), "--format", "DVD"}, &out, &err), 1);
+    QDirIterator find(home.path(), {"Language.ini"}, QDir::Files, QDirIterator::Subdirectories);
+    ASSERT_TRUE(find.hasNext());
+    const QString root = QFileInfo(find.next()).path();
+    const QMap<QString, qint64> before = writtenBelow(root);
+    ASSERT_FALSE(before.isEmpty());
+    QThread::msleep(20);   // a write now would show in the times
+    EXPECT_EQ(runMake(home, {"video", home.file("nothing-here"), "--format", "DVD"}, &out, &err), 1);
+    EXPECT_EQ(writtenBelow(root), before);
+
+    QDirIterator encoders(root, {"encoder"}, QDir::Dirs, QDirIterator::Subdirectories);
+    ASSERT_TRUE(encoders.hasNext());
+    const QString encoder = encoders.next();
+    // A lock whose process is gone: a number no process has.
+    testsupport::writeFile(encoder + "/" + EncoderWork::kLockName, "999999999\nmelvora-make\n\n");
+    EXPECT_EQ(runMake(home, {"video", home.file("nothing-here"), "--format", "DVD"}, &out, &err), 1);
+    EXPECT_EQ(filesOf(encoder), QStringList());
 }
 
 // While a production of a running process holds an encoder folder, another

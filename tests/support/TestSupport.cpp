@@ -54,7 +54,7 @@ int runProgram(const QString &program, const QStringList &args, QByteArray *out,
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(program, args);
-    if (!p.waitForStarted(10000))
+    if (!p.waitForStarted(kPatientMs))
         return -1;
     if (!p.waitForFinished(timeoutMs)) {
         p.kill();

@@ -30,6 +30,11 @@ bool writeFile(const QString &path, const QByteArray &bytes);
 QString testDataDir();
 QString binDir();
 
+// How long a test waits for something bound to happen (a server's start, a
+// timer, a child's file): long enough for a loaded two-core machine. Waits
+// end as soon as the thing happens, so a passing run costs nothing extra.
+inline constexpr int kPatientMs = 60000;
+
 // Runs a program, waits up to timeoutMs; answers its exit code, or -1 when
 // it did not start or did not end in time. Output goes to *out when given.
 int runProgram(const QString &program, const QStringList &args, QByteArray *out = nullptr,

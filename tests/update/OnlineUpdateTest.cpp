@@ -94,7 +94,7 @@ protected:
 
     QString started() const { return QString::fromUtf8(testsupport::readFile(program.file("started.txt"))); }
     QStringList downloaded() const { return filesBelow(downloads.file("update")); }
-    bool waitEnded() { return QTest::qWaitFor([this] { return ended; }, 10000); }
+    bool waitEnded() { return QTest::qWaitFor([this] { return ended; }, testsupport::kPatientMs); }
 
     static inline UpdateTestSite *site = nullptr;
     static inline TestCertificates *certs = nullptr;
@@ -140,7 +140,7 @@ TEST_F(OnlineUpdateTest, NewerVersionIsAskedForDownloadedCheckedAndHandedToTheIn
     EXPECT_TRUE(dialogs.unexpected().isEmpty()) << dialogs.unexpected().join('\n').toStdString();
 
     // The installer got the downloaded setup, which equals the served one.
-    ASSERT_TRUE(QTest::qWaitFor([this] { return started().count('\n') == 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return started().count('\n') == 2; }, testsupport::kPatientMs));
     const QStringList got = started().split('\n');
     const QString setup = got.value(0);
     EXPECT_TRUE(setup.startsWith(downloads.file("update") + "/dl-")) << setup.toStdString();

@@ -87,9 +87,9 @@ TestHttpsServer::TestHttpsServer(const QString &certBase, const QString &root)
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start("python3", {QStringLiteral(MELVORA_SOURCE_DIR) + "/tests/update/https_server.py", root,
                                 certBase + ".pem", certBase + ".key"});
-    if (!m_process.waitForStarted(10000))
+    if (!m_process.waitForStarted(testsupport::kPatientMs))
         return;
-    while (m_process.waitForReadyRead(10000) || m_process.canReadLine()) {
+    while (m_process.waitForReadyRead(testsupport::kPatientMs) || m_process.canReadLine()) {
         if (!m_process.canReadLine())
             continue;
         const QByteArray line = m_process.readLine().trimmed();

@@ -127,7 +127,7 @@ TEST_F(UpdateToolsTest, SigningToolMakesAReleaseTheProgramAcceptsAndInstalls)
         w.setSafety(certs->caFile(), key->publicKeyBase64(), downloads.file("u"));
         w.Configure("Version 2.9.9", downloads.file("Update.ini"), 2, edition, server->url("tool"));
         w.CheckNow();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return ended; }, 10000)) << dialogs.texts().join('\n').toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ended; }, testsupport::kPatientMs)) << dialogs.texts().join('\n').toStdString();
         const QString setup = QString::fromUtf8(testsupport::readFile(program.file("started.txt"))).trimmed();
         EXPECT_TRUE(setup.endsWith("/Melvora-3.0-setup.run")) << setup.toStdString();
         EXPECT_EQ(testsupport::readFile(setup), QByteArray(200 * 1024, 'm'));
@@ -199,7 +199,7 @@ TEST_F(UpdateToolsTest, SwitchOnChecksOnceAfterStart)
     UpdateWindow w(server->url("atstart"), certs->caFile(), key->publicKeyBase64(), "[Update]\r\nActive=1\r\n");
     EXPECT_TRUE(w.form->automatischeUpdatesuche1->isChecked());
     w.dialogs.answer(false);   // not now
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.dialogs.shown().empty(); }, 15000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.dialogs.shown().empty(); }, testsupport::kPatientMs));
     EXPECT_TRUE(w.dialogs.lastText().startsWith("Eine neue Version ist verfügbar.")) << w.dialogs.lastText().toStdString();
     EXPECT_EQ(w.form->updateCommands().onlineUpdate().lastResult(), NetUpdate::Result::Declined);
 }
