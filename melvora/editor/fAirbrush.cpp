@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSlider>
 #include <QVBoxLayout>
@@ -79,6 +80,11 @@ TAirbrushForm::TAirbrushForm(QWidget *parent, int languageNumber, const QString 
 {
     auto t = [this](ToolTexts::Id id) { return ToolTexts::text(id, m_language); };
     setWindowTitle(t(ToolTexts::AirbrushTitle));
+    // Without a window manager (or with one that keeps dialogs floating) the
+    // maximized state alone leaves the dialog at its small natural size with
+    // a view a few pixels wide; it starts on the whole free desktop instead.
+    if (const QScreen *s = parent ? parent->screen() : screen())
+        setGeometry(s->availableGeometry());
     setWindowState(windowState() | Qt::WindowMaximized);
     m_picture = PictureFiles::load(handOffFile).convertToFormat(QImage::Format_RGB32);
     m_settings = Airbrush::Settings::read(settingsFile);

@@ -480,7 +480,8 @@ void TBildModulForm::buildSidePanels()
     connect(orientation, &QButtonGroup::idClicked, this, update);
     cv->addWidget(FormatGroup);
     cv->addWidget(OrientationGroup);
-    cv->addWidget(new QLabel(T(22091)));
+    RatioLabel = new QLabel(T(22091));
+    cv->addWidget(RatioLabel);
     RatioEdit = new QLineEdit;
     RatioEdit->setObjectName(QStringLiteral("RatioEdit"));
     cv->addWidget(RatioEdit);
@@ -1264,6 +1265,7 @@ void TBildModulForm::startCrop(bool printFormat)
     CropPanel->setVisible(true);
     FormatGroup->setVisible(printFormat);
     OrientationGroup->setVisible(printFormat);
+    RatioLabel->setVisible(printFormat);
     RatioEdit->setVisible(printFormat);
     m_cropMode = true;
     ImageView->setSelectionMode(true);
@@ -1467,7 +1469,14 @@ bool TBildModulForm::savePictureDialog()
         if (renamed != m_doc->items()[size_t(i)].workingName)
             m_doc->renameSelected(renamed);
     }
-    const QString target = QFileInfo(chosen).absolutePath() + u'/' + m_doc->displayName(i);
+    // The name the user typed is the destination; only its extension follows
+    // the type, as the export writes it (a name without a picture extension
+    // keeps all of it and gets the working copy's).
+    const QFileInfo chosenInfo(chosen);
+    QString base = chosenInfo.fileName();
+    if (WorkingCopy::TypeOfName(base))
+        base = chosenInfo.completeBaseName();
+    const QString target = chosenInfo.absolutePath() + u'/' + base + u'.' + QFileInfo(m_doc->displayName(i)).suffix();
     if (QFileInfo::exists(target) && !confirmReplace(target, nullptr))
         return false;
     if (!saveSelected(target))

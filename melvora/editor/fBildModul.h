@@ -170,6 +170,7 @@ public:
     QLabel *CropSizeLabel = nullptr;
     QGroupBox *FormatGroup = nullptr;
     QGroupBox *OrientationGroup = nullptr;
+    QLabel *RatioLabel = nullptr;
     QLineEdit *RatioEdit = nullptr;
     QFrame *RedEyePanel = nullptr;
     QComboBox *EyeColourBox = nullptr;

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSaveFile>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSlider>
 #include <QVBoxLayout>
@@ -103,7 +104,13 @@ TMorphForm::TMorphForm(TBildModulForm &editor, const QString &handOffFile)
     const int lang = editor.settings().languageNumber;
     auto t = [lang](ToolTexts::Id id) { return ToolTexts::text(id, lang); };
     setWindowTitle(t(ToolTexts::MorphTitle));
-    resize(1100, 760);
+    // Roomy where the screen allows it, but never taller or wider than the
+    // free desktop: on a 1024 x 768 screen the buttons at the bottom would
+    // otherwise lie below its edge.
+    QSize size(1100, 760);
+    if (const QScreen *s = editor.screen())
+        size = size.boundedTo(s->availableGeometry().size() - QSize(16, 40));
+    resize(size);
     m_engine.setSource(PictureFiles::load(handOffFile));
 
     auto *h = new QHBoxLayout(this);

@@ -34,6 +34,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
+#include <QScreen>
 #include <QTimer>
 
 #include <csignal>
@@ -471,6 +472,11 @@ TEST(MorphTools, BrushStrokesComeBackAsOneEdit)
     const QString handOff = e.document().folders().root + "Morph.jpg";
     ASSERT_TRUE(EditorTools::morphPicture(e, [&](QDialog &d) {
         auto &m = static_cast<TMorphForm &>(d);
+        // The dialog fits the free desktop (the test screen is smaller than
+        // its preferred size).
+        const QSize free = e.screen()->availableGeometry().size();
+        EXPECT_LE(m.width(), free.width());
+        EXPECT_LE(m.height(), free.height());
         EXPECT_TRUE(QFileInfo::exists(handOff));
         EXPECT_EQ(m.engine().destination().size(), QSize(300, 200));
         EXPECT_FALSE(m.ParamBar->isEnabled());   // Warp
@@ -510,6 +516,7 @@ TEST(AirbrushTools, StrokesUndoOneByOneAndSettingsAreKept)
     const QString ini = e.document().folders().root + "airbrush.ini";
     ASSERT_TRUE(EditorTools::drawOnPicture(e, [&](QDialog &d) {
         auto &a = static_cast<TAirbrushForm &>(d);
+        EXPECT_EQ(a.size(), e.screen()->availableGeometry().size());
         EXPECT_TRUE(QFileInfo::exists(handOff));
         EXPECT_EQ(a.SizeEdit->text(), "100");
         a.ShapeBtn[1]->click();   // square

@@ -88,6 +88,9 @@ TEST(EditorWindow, EditPictureFromStepOneWritesBackAndRefreshesTheRow)
         compact = e.settings().compactLayout;
         EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Korvana");
         e.startCrop(false);
+        // The free crop has no ratio field, nor its caption.
+        for (const QLabel *label : e.CropPanel->findChildren<QLabel *>())
+            EXPECT_FALSE(label->isVisibleTo(e.CropPanel) && label->text() == "Seitenverhältnis");
         e.ImageView->setSelection(QRect(100, 0, 600, 100));
         EXPECT_TRUE(e.cropNow());
         EXPECT_EQ(e.document().picture().size(), QSize(600, 100));
@@ -206,6 +209,41 @@ TEST(EditorWindow, BadPicturesGiveAMessageAndAWriteProtectedSaveKeepsTheEdit)
     EXPECT_FALSE(e.removeRedEyeNow());
     EXPECT_EQ(w.dialogs.lastText(), "Please select first the eye color!");
     e.finishRedEye();
+    w.dialogs.answer(false);
+    e.close();
+}
+
+TEST(EditorWindow, SaveWritesUnderTheNameTheUserTyped)
+{
+    Editor w("de_DE", "Melvora");
+    w.form->openEditorWindow();
+    TBildModulForm &e = w.editor();
+    ASSERT_TRUE(e.openPicture(w.picture("drachen.jpg", 300, 200)));
+    ASSERT_TRUE(e.turn(PictureOps::Turn::Left));
+    testsupport::TempFolder out;
+    // The typed name with its type, a typed name without an extension (the
+    // picture's type is added), a name with dots in it.
+    const struct {
+        const char *typed;
+        const char *written;
+        const char *type;
+    } cases[] = {
+        {"neu.tif", "neu.tif", "TIFF"},
+        {"ohne", "ohne.tif", "TIFF"},
+        {"a.b.gif", "a.b.gif", "GIF"},
+    };
+    for (const auto &c : cases) {
+        w.dialogs.clear();
+        w.dialogs.answer(out.file(c.typed));
+        EXPECT_TRUE(e.savePictureDialog()) << c.typed;
+        const QString written = out.file(c.written);
+        EXPECT_EQ(QImage(written).size(), QSize(200, 300)) << c.typed;
+        EXPECT_TRUE(testsupport::readFile(written).startsWith(c.type[0] == 'T' ? QByteArray("II") : QByteArray("GIF8")))
+            << c.typed;
+        EXPECT_EQ(w.dialogs.lastText(), "Bild wurde gespeichert!");
+    }
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 3) << QDir(out.path()).entryList().join(' ').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(out.file("drachen.tif")));
     w.dialogs.answer(false);
     e.close();
 }
