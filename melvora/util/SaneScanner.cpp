@@ -9,8 +9,10 @@
 #include <sane/saneopts.h>
 
 #include <algorithm>
+#include <mutex>
 #include <cmath>
 #include <cstring>
+#include <pthread.h>
 #include <strings.h>
 
 namespace SaneScanner {
@@ -27,12 +29,35 @@ QString messageOf(SANE_Status status)
     return QString::fromLocal8Bit(sane_strstatus(status));
 }
 
+// SANE backends read in a thread of their own that ends with pthread_exit,
+// and cancel it asynchronously when a scan is closed. The first
+// pthread_exit of a process makes glibc load its unwinder with dlopen; a
+// cancel that lands inside that dlopen leaves the loader locked for good,
+// and the next sane_exit waits for ever in dlclose. One thread that exits
+// this way before any backend runs gets the unwinder loaded once, at a
+// moment when nothing can cancel it.
+void *exitAtOnce(void *)
+{
+    pthread_exit(nullptr);
+}
+
+void loadUnwinderOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        pthread_t thread;
+        if (pthread_create(&thread, nullptr, exitAtOnce, nullptr) == 0)
+            pthread_join(thread, nullptr);
+    });
+}
+
 // sane_init ... sane_exit around one call.
 class Session
 {
 public:
     Session()
     {
+        loadUnwinderOnce();
         SANE_Int version = 0;
         m_status = sane_init(&version, nullptr);
     }

@@ -6,6 +6,7 @@
 #include "editor/fBildModul.h"
 #include "mainwindow/PictureTabsheet.h"
 #include "print/CalendarLayout.h"
+#include "print/CalendarMonth.h"
 #include "print/PrintPreview.h"
 #include "print/PrintStudio.h"
 #include "print/fFotosEntwickeln.h"
@@ -23,6 +24,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
@@ -43,7 +45,10 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <deque>
+#include <numeric>
+#include <random>
 
 namespace {
 
@@ -574,6 +579,98 @@ TEST(PrintStudioWindow, CalendarRowsDraggedToANewPlaceTakeTheirMonthsFromTheNewO
     });
     s.form->Druckstudio1->trigger();
     EXPECT_TRUE(s.steps.empty());
+}
+
+TEST(PrintStudioWindow, CalendarSweepsEveryLayoutWithAnyNumberOfTicksThroughTheRealPreview)
+{
+    // Thirteen pictures, landscape and portrait mixed; every layout once in
+    // a shuffled order (a fixed seed, so a failure repeats), each with
+    // another number of ticks, rows dragged and the year and language
+    // settings changed in between, and every preview shown in Qt's own
+    // preview window, whose pages must be the ticked months.
+    Studio s;
+    QList<std::pair<QSize, QColor>> pics;
+    for (int i = 0; i < 13; ++i)
+        pics.append({i % 3 == 0 ? QSize(200, 320) : QSize(320, 200), QColor(18 * i, 90, 200 - 10 * i)});
+    s.slideshow(pics);
+    s.steps.push_back([](QDialog &d) {
+        dynamic_cast<TSelectPrintModeForm &>(d).KalenderImage->click();
+        return d.result();
+    });
+    int previews = 0;
+    s.steps.push_back([&](QDialog &d) {
+        auto &k = dynamic_cast<TKalenderModulForm &>(d);
+        k.resize(1180, 1400);
+        QApplication::processEvents();
+        QTableWidget &grid = *k.GalleryNextGrid;
+        using K = TKalenderModulForm;
+        if (grid.rowCount() != 13) {
+            ADD_FAILURE() << "rows: " << grid.rowCount();
+            return int(QDialog::Rejected);
+        }
+        int expectedPages = -1;
+        k.preview.execDialog = [&](QDialog &p) {
+            p.show();
+            QApplication::processEvents();
+            auto *widget = p.findChild<QPrintPreviewWidget *>();
+            EXPECT_EQ(widget ? widget->pageCount() : -1, expectedPages);
+            // Through the pages and back, as a user leafs through them.
+            if (widget) {
+                widget->setCurrentPage(widget->pageCount());
+                widget->setViewMode(QPrintPreviewWidget::AllPagesView);
+                QApplication::processEvents();
+                widget->setViewMode(QPrintPreviewWidget::SinglePageView);
+                widget->setCurrentPage(1);
+                QApplication::processEvents();
+            }
+            ++previews;
+            p.reject();
+            return int(QDialog::Rejected);
+        };
+        std::vector<int> layouts(CalendarLayout::kLayoutCount);
+        std::iota(layouts.begin(), layouts.end(), 1);
+        std::mt19937 random(20270104);
+        std::shuffle(layouts.begin(), layouts.end(), random);
+        const QStringList years = {"2024", "2027", "1601", "9999", "2100"};
+        for (int i = 0; i < int(layouts.size()); ++i) {
+            const int ticks = i % 14;   // 0 to 13 ticks
+            // Ticks from the end of the list up, the way a user may click.
+            for (int r = 0; r < 13; ++r)
+                grid.item(r, K::ColTick)->setCheckState(Qt::Unchecked);
+            for (int r = 12; r >= 13 - ticks; --r)
+                grid.item(r, K::ColTick)->setCheckState(Qt::Checked);
+            if (i % 4 == 1)
+                dragRow(grid, int(random() % 13), int(random() % 13));
+            if (i % 5 == 2)
+                k.LayoutImage->click();   // the next layout, then the chosen one again
+            k.LayoutEdit->setValue(layouts[i]);
+            k.YearEdit->setText(years[i % years.size()]);
+            k.MonthShadowCheckBox->setChecked(i % 2);
+            k.MonthSizeBox->setCurrentIndex(i % k.MonthSizeBox->count());
+            k.DayFontBox->setCurrentIndex(i % k.DayFontBox->count());
+
+            int ticked = 0;
+            for (int r = 0; r < 13; ++r)
+                if (grid.item(r, K::ColTick)->checkState() == Qt::Checked) {
+                    ++ticked;
+                    EXPECT_EQ(grid.item(r, K::ColMonth)->text(), CalendarMonth::MonthNames(1).value(ticked - 1))
+                        << "layout " << layouts[i] << " row " << r;
+                }
+            EXPECT_EQ(ticked, std::min(ticks, 12)) << "layout " << layouts[i];
+            expectedPages = ticked;
+            if (ticked > 0 && ticked < 12)
+                s.dialogs.answer(true);   // fewer than twelve: go on
+            const int before = previews;
+            k.PreviewBtn->click();
+            EXPECT_EQ(previews - before, ticked > 0 ? 1 : 0) << "layout " << layouts[i];
+            EXPECT_TRUE(s.dialogs.queueEmpty());
+        }
+        k.CloseBtn->click();
+        return int(QDialog::Rejected);
+    });
+    s.form->Druckstudio1->trigger();
+    EXPECT_TRUE(s.steps.empty());
+    EXPECT_EQ(previews, 27);   // three rounds had no tick
 }
 
 TEST(PrintStudioWindow, EveryCalendarLayoutHasAPreviewPictureOfItsKind)
