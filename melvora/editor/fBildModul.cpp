@@ -690,7 +690,19 @@ void TBildModulForm::layoutToolButtons()
     const int H = ToolPanel->height();
     const bool compact = m_settings.compactLayout;
     const bool smallScreen = screen() && screen()->geometry().height() <= 768;
-    const int h = std::max(18, compact ? (H - 40) / 22 : (smallScreen ? (H - 20) / 30 : (H - 40) / 33));
+    int h = std::max(18, compact ? (H - 40) / 22 : (smallScreen ? (H - 20) / 30 : (H - 40) / 33));
+    // A low panel (1024 x 768 with a title bar and task bar) cannot hold the
+    // whole stack at that height: the last tools and the undo button would
+    // lie below the window's edge. Flatter buttons keep every one reachable.
+    // The undo, back and photo buttons keep their rows even when hidden.
+    int fixed = 4 + 8 + 4 + 4;
+    int rows = 3;
+    for (const QLabel *caption : m_groupLabels)
+        fixed += caption->isVisibleTo(ToolPanel) ? 22 + 4 : 0;
+    for (const auto &t : m_tools)
+        rows += t->button->isVisibleTo(ToolPanel) ? 1 : 0;
+    if (fixed + rows * h > H)
+        h = std::max(12, (H - fixed) / rows);
     int y = 4;
     int group = -1;
     for (const auto &t : m_tools) {

@@ -8,6 +8,7 @@
 #include "editor/fRahmen.h"
 #include "editor/fZelEffects.h"
 #include "editor/PictureView.h"
+#include "mainwindow/GradientPanel.h"
 #include "mainwindow/PictureGrids.h"
 #include "mainwindow/PictureTabsheet.h"
 #include "project/Thumbnail.h"
@@ -183,6 +184,30 @@ TEST(EditorWindow, FreeEditorReadsAFolderInTheBackgroundAndKeepsLaterToolsOff)
     // Started again, the empty editor describes no picture.
     w.form->btnKorvana->click();
     EXPECT_TRUE(e.StatusText->text().isEmpty()) << e.StatusText->text().toStdString();
+    e.close();
+}
+
+TEST(EditorWindow, ALowWindowKeepsEveryToolButtonInsideThePanel)
+{
+    Editor w("de_DE", "Melvora");
+    w.form->openEditorWindow();
+    TBildModulForm &e = w.editor();
+    ASSERT_TRUE(e.openPicture(w.picture("klein.jpg", 300, 200)));
+    for (const int height : {760, 740}) {   // about 1024 x 768 less title and task bars
+        e.setWindowState(Qt::WindowNoState);
+        e.resize(1000, height);
+        QApplication::processEvents();
+        const int panel = e.ToolPanel->height();
+        int shown = 0;
+        for (const QPushButton *b : e.ToolPanel->findChildren<QPushButton *>()) {
+            if (!b->isVisibleTo(e.ToolPanel))
+                continue;
+            ++shown;
+            EXPECT_LE(b->geometry().bottom(), panel) << height << ": " << b->text().toStdString();
+        }
+        EXPECT_GE(shown, 20) << height;
+    }
+    w.dialogs.answer(false);
     e.close();
 }
 
