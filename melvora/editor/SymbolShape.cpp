@@ -12,14 +12,14 @@ namespace {
 constexpr int kS = SymbolSpec::Side;
 constexpr int kC = kS / 2;
 
-int halfWidth(const SymbolSpec &spec)
+int halfWidth(const SymbolSpec &design)
 {
-    return std::clamp(spec.lineWidth, 1, 250) / 2;
+    return std::clamp(design.lineWidth, 1, 250) / 2;
 }
 
-int countOf(const SymbolSpec &spec)
+int countOf(const SymbolSpec &design)
 {
-    return std::clamp(spec.corner, 3, 100);
+    return std::clamp(design.corner, 3, 100);
 }
 
 QPolygon polygonPoints(int n, int h)
@@ -82,13 +82,13 @@ std::vector<unsigned char> insideOf(const QImage &outline)
     return inside;
 }
 
-void stroke(QImage &image, const SymbolSpec &spec, const QColor &colour)
+void stroke(QImage &image, const SymbolSpec &design, const QColor &colour)
 {
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(QPen(colour, std::clamp(spec.lineWidth, 1, 250), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setPen(QPen(colour, std::clamp(design.lineWidth, 1, 250), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
-    p.drawPath(SymbolPath(spec));
+    p.drawPath(SymbolPath(design));
 }
 
 void paintInside(QImage &image, const std::vector<unsigned char> &inside, QRgb colour)
@@ -101,25 +101,25 @@ void paintInside(QImage &image, const std::vector<unsigned char> &inside, QRgb c
     }
 }
 
-SymbolPictures render(const SymbolSpec &spec, bool withMask)
+SymbolPictures render(const SymbolSpec &design, bool withMask)
 {
     SymbolPictures out;
     out.picture = QImage(kS, kS, QImage::Format_RGB32);
     out.picture.fill(Qt::white);
-    stroke(out.picture, spec, spec.lineColour);
+    stroke(out.picture, design, design.lineColour);
     if (withMask) {
         out.mask = QImage(kS, kS, QImage::Format_RGB32);
         out.mask.fill(Qt::black);
-        stroke(out.mask, spec, QColor(254, 254, 254));
+        stroke(out.mask, design, QColor(254, 254, 254));
     }
-    if (spec.fill && spec.shape != SymbolKind::Line) {
+    if (design.fill && design.shape != SymbolKind::Line) {
         // The inside is found on an outline of its own, so a line colour
         // equal to the background or the fill colour cannot change it.
         QImage outline(kS, kS, QImage::Format_RGB32);
         outline.fill(Qt::black);
-        stroke(outline, spec, QColor(255, 255, 255));
+        stroke(outline, design, QColor(255, 255, 255));
         const std::vector<unsigned char> inside = insideOf(outline);
-        paintInside(out.picture, inside, spec.fillColour.rgb());
+        paintInside(out.picture, inside, design.fillColour.rgb());
         if (withMask)
             paintInside(out.mask, inside, qRgb(255, 255, 255));
     }
@@ -127,9 +127,9 @@ SymbolPictures render(const SymbolSpec &spec, bool withMask)
 }
 
 // The box between its corner points (QRect counts the last pixel in).
-QRectF boxF(const SymbolSpec &spec)
+QRectF boxF(const SymbolSpec &design)
 {
-    const QRect box = SymbolBox(spec);
+    const QRect box = SymbolBox(design);
     return QRectF(QPointF(box.topLeft()), QPointF(box.bottomRight()));
 }
 
@@ -171,21 +171,21 @@ int SymbolRound(double v)
     return int(std::nearbyint(v));
 }
 
-QRect SymbolBox(const SymbolSpec &spec)
+QRect SymbolBox(const SymbolSpec &design)
 {
-    const int h = halfWidth(spec);
-    const double a = spec.aspect();
+    const int h = halfWidth(design);
+    const double a = design.aspect();
     const int f = SymbolRound(((kS - h) / a - a * h) / 2);
     return QRect(QPoint(kC - f, h), QPoint(kC + f, kS - h)).normalized();
 }
 
-QPainterPath SymbolPath(const SymbolSpec &spec)
+QPainterPath SymbolPath(const SymbolSpec &design)
 {
     QPainterPath path;
-    switch (spec.shape) {
+    switch (design.shape) {
     case SymbolKind::Rectangle: {
-        const QRectF box = boxF(spec);
-        const int corner = std::clamp(spec.corner, 0, 500);
+        const QRectF box = boxF(design);
+        const int corner = std::clamp(design.corner, 0, 500);
         if (corner > 0)
             path.addRoundedRect(box, corner / 2.0, corner / 2.0);
         else
@@ -193,45 +193,45 @@ QPainterPath SymbolPath(const SymbolSpec &spec)
         break;
     }
     case SymbolKind::Ellipse:
-        path.addEllipse(boxF(spec));
+        path.addEllipse(boxF(design));
         break;
     case SymbolKind::Line:
         path.moveTo(0, kC);
         path.lineTo(kS, kC);
         break;
     default:
-        path.addPolygon(QPolygonF(SymbolOutline(spec)));
+        path.addPolygon(QPolygonF(SymbolOutline(design)));
         break;
     }
     return path;
 }
 
-QPolygon SymbolOutline(const SymbolSpec &spec)
+QPolygon SymbolOutline(const SymbolSpec &design)
 {
-    const int h = halfWidth(spec);
-    switch (spec.shape) {
+    const int h = halfWidth(design);
+    switch (design.shape) {
     case SymbolKind::Polygon:
-        return polygonPoints(countOf(spec), h);
+        return polygonPoints(countOf(design), h);
     case SymbolKind::Triangle:
         return polygonPoints(3, h);
     case SymbolKind::Star:
-        return starPoints(countOf(spec), std::clamp(spec.spikeLength, 1, 200), h);
+        return starPoints(countOf(design), std::clamp(design.spikeLength, 1, 200), h);
     case SymbolKind::Line:
         return QPolygon({QPoint(0, kC), QPoint(kS, kC)});
     case SymbolKind::Rectangle:
     case SymbolKind::Ellipse:
         break;
     }
-    QPolygon outline = SymbolPath(spec).toFillPolygon().toPolygon();
+    QPolygon outline = SymbolPath(design).toFillPolygon().toPolygon();
     return outline;
 }
 
-SymbolPictures RenderSymbol(const SymbolSpec &spec)
+SymbolPictures RenderSymbol(const SymbolSpec &design)
 {
-    return render(spec, true);
+    return render(design, true);
 }
 
-QImage RenderSymbolPicture(const SymbolSpec &spec)
+QImage RenderSymbolPicture(const SymbolSpec &design)
 {
-    return render(spec, false).picture;
+    return render(design, false).picture;
 }

@@ -38,13 +38,13 @@ int SymbolRound(double v);
 
 // The box of the rectangle and the ellipse (from (c - f, h) to (c + f, S - h)
 // as corner points; normalised, so a box that turned over is still drawn).
-QRect SymbolBox(const SymbolSpec &spec);
+QRect SymbolBox(const SymbolSpec &design);
 // The outline as a closed polygon: corner points of the polygon, triangle
 // and star (first point repeated at the end), the two ends of the line, and
 // the flattened outline of the (rounded) rectangle and the ellipse.
-QPolygon SymbolOutline(const SymbolSpec &spec);
+QPolygon SymbolOutline(const SymbolSpec &design);
 // The outline as it is stroked (rounded rectangle and ellipse as curves).
-QPainterPath SymbolPath(const SymbolSpec &spec);
+QPainterPath SymbolPath(const SymbolSpec &design);
 
 struct SymbolPictures {
     QImage picture;   // white, outline in the line colour, inside in the fill colour
@@ -54,6 +54,6 @@ struct SymbolPictures {
 // The 500 x 500 symbol picture and its mask. The inside is what a flood
 // fill from the centre (250, 250) reaches without crossing the outline; it
 // is filled only with filling on, and never for the line.
-SymbolPictures RenderSymbol(const SymbolSpec &spec);
+SymbolPictures RenderSymbol(const SymbolSpec &design);
 // Only the picture (the chooser's preview).
-QImage RenderSymbolPicture(const SymbolSpec &spec);
+QImage RenderSymbolPicture(const SymbolSpec &design);

@@ -224,12 +224,12 @@ TPicInPicForm::TPicInPicForm(TBildModulForm &editor, const QString &picturePath,
     connect(CancelBtn, &QPushButton::clicked, this, &TPicInPicForm::reject);
     connect(View, &LayerView::selectionChanged, this, &TPicInPicForm::selectionChanged);
     // The symbol chooser of the text tools.
-    chooseSymbol = [this](SymbolSpec &spec) {
+    chooseSymbol = [this](SymbolSpec &design) {
         const std::optional<SymbolSpec> chosen = TSelectSymbolForm::choose(
             this, m_editor.settings().languageNumber, *m_editor.context().dialogs,
             [this](QDialog &d) { return run(d) ? int(QDialog::Accepted) : int(QDialog::Rejected); });
         if (chosen)
-            spec = *chosen;
+            design = *chosen;
         return chosen.has_value();
     };
 
@@ -391,9 +391,9 @@ bool TPicInPicForm::addSymbol(const QImage &picture, const QImage &mask)
     return addLayer(picture, mask);
 }
 
-bool TPicInPicForm::addSymbol(const SymbolSpec &spec)
+bool TPicInPicForm::addSymbol(const SymbolSpec &design)
 {
-    const SymbolPictures symbol = RenderSymbol(spec);
+    const SymbolPictures symbol = RenderSymbol(design);
     return addSymbol(symbol.picture, symbol.mask);
 }
 
@@ -423,9 +423,9 @@ void TPicInPicForm::openSymbolDialog()
 {
     if (!chooseSymbol)
         return;
-    SymbolSpec spec;
-    if (chooseSymbol(spec))
-        addSymbol(spec);
+    SymbolSpec design;
+    if (chooseSymbol(design))
+        addSymbol(design);
 }
 
 void TPicInPicForm::showBalloon()

@@ -50,7 +50,7 @@ public:
     // The symbol chooser's picture and mask (500 x 500), or the symbol
     // drawn from its shape values.
     bool addSymbol(const QImage &picture, const QImage &mask);
-    bool addSymbol(const SymbolSpec &spec);
+    bool addSymbol(const SymbolSpec &design);
 
     // The full clipart paths of the gallery, in its order.
     QStringList cliparts() const;
@@ -67,7 +67,7 @@ public:
     std::function<bool(QDialog &)> runDialog;
     // The symbol chooser: fills in the shape values, false when cancelled.
     // Without one the "Symbole" button stays disabled.
-    std::function<bool(SymbolSpec &spec)> chooseSymbol;
+    std::function<bool(SymbolSpec &design)> chooseSymbol;
 
     QLabel *HeadingLabel = nullptr;
     QLabel *HintLabel = nullptr;

@@ -80,13 +80,13 @@ TSelectSymbolForm::TSelectSymbolForm(QWidget *parent, int languageNumber, UserDi
             redraw();
         }
     };
-    connect(LineColourBtn, &QPushButton::clicked, this, [this, ask] { ask(m_spec.lineColour); });
-    connect(FillColourBtn, &QPushButton::clicked, this, [this, ask] { ask(m_spec.fillColour); });
+    connect(LineColourBtn, &QPushButton::clicked, this, [this, ask] { ask(m_design.lineColour); });
+    connect(FillColourBtn, &QPushButton::clicked, this, [this, ask] { ask(m_design.fillColour); });
 
     FillBox = new QCheckBox(t(ToolTexts::FillSymbol));
     side->addWidget(FillBox);
     connect(FillBox, &QCheckBox::toggled, this, [this](bool on) {
-        m_spec.fill = on;
+        m_design.fill = on;
         redraw();
     });
 
@@ -99,7 +99,7 @@ TSelectSymbolForm::TSelectSymbolForm(QWidget *parent, int languageNumber, UserDi
         connect(slider, &QSlider::valueChanged, this, [this, field](int v) {
             if (m_filling)
                 return;
-            m_spec.*field = v;
+            m_design.*field = v;
             redraw();
         });
     };
@@ -126,14 +126,14 @@ TSelectSymbolForm::TSelectSymbolForm(QWidget *parent, int languageNumber, UserDi
     h->addWidget(Preview);
 
     m_filling = true;
-    FillBox->setChecked(m_spec.fill);
-    LineWidthBar->setValue(m_spec.lineWidth);
-    AspectBar->setValue(m_spec.aspectBar);
-    SpikeBar->setValue(m_spec.spikeLength);
+    FillBox->setChecked(m_design.fill);
+    LineWidthBar->setValue(m_design.lineWidth);
+    AspectBar->setValue(m_design.aspectBar);
+    SpikeBar->setValue(m_design.spikeLength);
     m_filling = false;
     showColours();
     ShapeBtn[0]->setChecked(true);
-    setShape(m_spec.shape);
+    setShape(m_design.shape);
 }
 
 QString TSelectSymbolForm::t(int id) const
@@ -143,7 +143,7 @@ QString TSelectSymbolForm::t(int id) const
 
 void TSelectSymbolForm::setShape(SymbolKind kind)
 {
-    m_spec.shape = kind;
+    m_design.shape = kind;
     for (int i = 0; i < 6; ++i)
         if (kKinds[i] == kind)
             ShapeBtn[i]->setChecked(true);
@@ -164,19 +164,19 @@ void TSelectSymbolForm::setShape(SymbolKind kind)
         CornerBar->setValue(SymbolSpec::StartCorner(kind));
         m_filling = false;
     }
-    m_spec.corner = SymbolSpec::StartCorner(kind);
+    m_design.corner = SymbolSpec::StartCorner(kind);
     redraw();
 }
 
 void TSelectSymbolForm::showColours()
 {
-    showColour(LineColourPanel, m_spec.lineColour);
-    showColour(FillColourPanel, m_spec.fillColour);
+    showColour(LineColourPanel, m_design.lineColour);
+    showColour(FillColourPanel, m_design.fillColour);
 }
 
 void TSelectSymbolForm::redraw()
 {
-    m_preview = RenderSymbolPicture(m_spec);
+    m_preview = RenderSymbolPicture(m_design);
     Preview->setPixmap(QPixmap::fromImage(m_preview));
 }
 
@@ -186,5 +186,5 @@ std::optional<SymbolSpec> TSelectSymbolForm::choose(QWidget *parent, int languag
     TSelectSymbolForm form(parent, languageNumber, dialogs);
     if ((run ? run(form) : form.exec()) != QDialog::Accepted)
         return std::nullopt;
-    return form.spec();
+    return form.design();
 }

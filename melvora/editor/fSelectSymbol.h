@@ -27,7 +27,7 @@ public:
     static std::optional<SymbolSpec> choose(QWidget *parent, int languageNumber, UserDialogs &dialogs,
                                             const std::function<int(QDialog &)> &run = {});
 
-    const SymbolSpec &spec() const { return m_spec; }
+    const SymbolSpec &design() const { return m_design; }
     const QImage &preview() const { return m_preview; }
     void setShape(SymbolKind kind);
 
@@ -56,7 +56,7 @@ private:
 
     int m_language = 1;
     UserDialogs &m_dialogs;
-    SymbolSpec m_spec;
+    SymbolSpec m_design;
     QImage m_preview;
     bool m_filling = false;
 };

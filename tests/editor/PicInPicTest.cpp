@@ -631,12 +631,12 @@ TEST(PicInPic, SymbolsComeFromTheChooserAsLayersWithTheirMask)
         EXPECT_EQ(f.HeadingLabel->text(), "Symbole einfügen");
         EXPECT_TRUE(f.SymboleBtn->isVisibleTo(&f));
         int asked = 0;
-        f.chooseSymbol = [&](SymbolSpec &spec) {
+        f.chooseSymbol = [&](SymbolSpec &design) {
             ++asked;
-            spec.shape = SymbolKind::Rectangle;
-            spec.fillColour = QColor(0, 255, 0);
-            spec.lineColour = QColor(255, 0, 0);
-            spec.fill = true;
+            design.shape = SymbolKind::Rectangle;
+            design.fillColour = QColor(0, 255, 0);
+            design.lineColour = QColor(255, 0, 0);
+            design.fill = true;
             return asked == 1;   // the second time the chooser is cancelled
         };
         f.setMode(f.mode());

@@ -6,7 +6,7 @@
 
 namespace {
 
-SymbolSpec spec(SymbolKind kind, int lineWidth = 5)
+SymbolSpec design(SymbolKind kind, int lineWidth = 5)
 {
     SymbolSpec s;
     s.shape = kind;
@@ -45,7 +45,7 @@ TEST(SymbolShape, RectangleBoxHalvesToEven)
         {1, 30, QRect(QPoint(167, 0), QPoint(333, 500))},     // 83.33 -> 83
     };
     for (const Case &c : cases) {
-        SymbolSpec s = spec(SymbolKind::Rectangle, c.lineWidth);
+        SymbolSpec s = design(SymbolKind::Rectangle, c.lineWidth);
         s.aspectBar = c.aspectBar;
         EXPECT_EQ(SymbolBox(s), c.box) << c.lineWidth << " " << c.aspectBar;
         s.shape = SymbolKind::Ellipse;
@@ -56,9 +56,9 @@ TEST(SymbolShape, RectangleBoxHalvesToEven)
 
 TEST(SymbolShape, PolygonOfThreeIsTheTriangle)
 {
-    SymbolSpec polygon = spec(SymbolKind::Polygon, 9);
+    SymbolSpec polygon = design(SymbolKind::Polygon, 9);
     polygon.corner = 3;
-    SymbolSpec triangle = spec(SymbolKind::Triangle, 9);
+    SymbolSpec triangle = design(SymbolKind::Triangle, 9);
     triangle.corner = 77;   // the triangle has no parameter
     const QPolygon p = SymbolOutline(polygon);
     ASSERT_EQ(p.size(), 4);
@@ -69,14 +69,14 @@ TEST(SymbolShape, PolygonOfThreeIsTheTriangle)
     EXPECT_EQ(p[1], QPoint(SymbolRound(-236 * std::sqrt(3.0) / 2 + 250) + 10, SymbolRound(250 + 118.0) + 10));
     EXPECT_EQ(RenderSymbol(polygon).picture, RenderSymbol(triangle).picture);
 
-    const QPolygon five = SymbolOutline(spec(SymbolKind::Polygon));
+    const QPolygon five = SymbolOutline(design(SymbolKind::Polygon));
     EXPECT_EQ(five.size(), 6);
     EXPECT_EQ(five[0], QPoint(260, 22));
 }
 
 TEST(SymbolShape, StarPointsAndNegativeInnerRadius)
 {
-    SymbolSpec s = spec(SymbolKind::Star, 250);
+    SymbolSpec s = design(SymbolKind::Star, 250);
     s.spikeLength = 200;
     const QPolygon p = SymbolOutline(s);
     ASSERT_EQ(p.size(), 11);
@@ -89,14 +89,14 @@ TEST(SymbolShape, StarPointsAndNegativeInnerRadius)
     EXPECT_EQ(p[2], QPoint(250 + SymbolRound(std::cos(2 * M_PI / 5) * -85), 250 - SymbolRound(std::sin(2 * M_PI / 5) * -85)));
     EXPECT_GT(p[2].y(), 250);   // drawn below the centre although its angle points up
 
-    const QPolygon usual = SymbolOutline(spec(SymbolKind::Star));
+    const QPolygon usual = SymbolOutline(design(SymbolKind::Star));
     EXPECT_EQ(usual[0], QPoint(250 + 238 - 120, 250));
     EXPECT_EQ(usual[5], QPoint(250 - 238, 250));
 }
 
 TEST(SymbolShape, FillReachesTheCentreButNotBeyondTheOutline)
 {
-    SymbolSpec s = spec(SymbolKind::Rectangle, 4);
+    SymbolSpec s = design(SymbolKind::Rectangle, 4);
     s.aspectBar = 15;   // box x 128 .. 372
     s.lineColour = QColor(0, 0, 255);
     s.fillColour = QColor(0, 200, 0);
@@ -135,7 +135,7 @@ TEST(SymbolShape, FillReachesTheCentreButNotBeyondTheOutline)
 
 TEST(SymbolShape, RoundCornersStayOutside)
 {
-    SymbolSpec s = spec(SymbolKind::Rectangle, 4);
+    SymbolSpec s = design(SymbolKind::Rectangle, 4);
     s.aspectBar = 15;
     s.corner = 200;
     const SymbolPictures out = RenderSymbol(s);
@@ -146,20 +146,20 @@ TEST(SymbolShape, RoundCornersStayOutside)
 
 TEST(SymbolShape, LineAndStarAndThickOutlines)
 {
-    const SymbolPictures line = RenderSymbol(spec(SymbolKind::Line, 10));
+    const SymbolPictures line = RenderSymbol(design(SymbolKind::Line, 10));
     EXPECT_EQ(line.picture.pixel(3, 250), qRgb(0, 0, 0));
     EXPECT_EQ(line.picture.pixel(496, 254), qRgb(0, 0, 0));
     EXPECT_EQ(line.picture.pixel(250, 240), qRgb(255, 255, 255));
     EXPECT_EQ(line.mask.pixel(250, 250), qRgb(254, 254, 254));
     EXPECT_EQ(line.mask.pixel(250, 100), qRgb(0, 0, 0));
 
-    const SymbolPictures star = RenderSymbol(spec(SymbolKind::Star));
+    const SymbolPictures star = RenderSymbol(design(SymbolKind::Star));
     EXPECT_EQ(star.picture.pixel(250, 250), qRgb(255, 0, 0));
     EXPECT_EQ(star.picture.pixel(20, 20), qRgb(255, 255, 255));
     EXPECT_EQ(star.mask.pixel(20, 20), qRgb(0, 0, 0));
 
     // An outline that covers the centre leaves nothing to fill.
-    SymbolSpec thick = spec(SymbolKind::Star, 250);
+    SymbolSpec thick = design(SymbolKind::Star, 250);
     thick.spikeLength = 200;
     const SymbolPictures t = RenderSymbol(thick);
     EXPECT_EQ(t.picture.pixel(250, 250), qRgb(0, 0, 0));

@@ -350,7 +350,7 @@ TEST(SymbolChooser, ShapesControlsPreviewAndResult)
         s.FillColourBtn->click();
         w.dialogs.answer(0x00FF00);   // green line
         s.LineColourBtn->click();
-        EXPECT_EQ(s.preview(), RenderSymbolPicture(s.spec()));   // redrawn on every change
+        EXPECT_EQ(s.preview(), RenderSymbolPicture(s.design()));   // redrawn on every change
         EXPECT_EQ(s.preview().pixel(250, 250), qRgb(0, 0, 255));
         EXPECT_EQ(s.preview().pixel(5, 5), qRgb(255, 255, 255));
         QTest::keyClick(&s, Qt::Key_Return);   // Enter confirms
